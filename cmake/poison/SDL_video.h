@@ -1,0 +1,1 @@
+#error "SDL belongs to src/host/sdl; the core library must not include it"

@@ -1,0 +1,35 @@
+// The INT 33h mouse driver: reset, position and buttons, set position,
+// horizontal and vertical range. Positions are 640x480 screen pixels.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+struct MouseDriverState {
+  bool installed = true;  // a driver answers
+  int x = 320, y = 240;
+  int min_x = 0, max_x = 639, min_y = 0, max_y = 479;
+  uint16_t buttons = 0;  // bit 0 left, bit 1 right
+  // Where the host pointer is, in screen pixels (before the range clamp).
+  int host_x = 320, host_y = 240;
+  uint64_t calls = 0;  // driver calls made, for tests
+};
+
+MouseDriverState& MouseDriver();
+
+// AX=0000h: returns AX (0 without a driver, FFFFh with one).
+uint16_t MouseIntReset();
+// AX=0003h: buttons in BX, position in CX and DX.
+void MouseIntGetState(uint16_t& bx, uint16_t& cx, uint16_t& dx);
+// AX=0004h.
+void MouseIntSetPosition(uint16_t x, uint16_t y);
+// AX=0007h and AX=0008h.
+void MouseIntSetHorizontalRange(uint16_t min_x, uint16_t max_x);
+void MouseIntSetVerticalRange(uint16_t min_y, uint16_t max_y);
+
+// Host side: the pointer moved to (x, y) in screen pixels; a button changed.
+void HostMouseMove(int x, int y);
+void HostMouseButton(int button, bool down);  // 0 left, 1 right
+
+}  // namespace pc
