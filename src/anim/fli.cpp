@@ -1,0 +1,7 @@
+#include "anim/fli.h"
+
+namespace vk {
+
+void PlayAnimation(std::string_view) {}
+
+}  // namespace vk
