@@ -1,0 +1,104 @@
+// The issue directory and the data file: name lookup, reading entries
+// through the 30000-byte text window, writing generated pages, saving an
+// entry to disk, and the fatal report of a failed file operation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "archive/issue_table.h"
+#include "archive/text.h"
+
+namespace vk {
+
+inline constexpr int32_t WindowSize = 30000;
+inline constexpr const char* kDataFileName = "VK#14.DAT";
+
+struct DirectoryEntry {
+  PString Name;  // upper case, at most 12 characters
+  int32_t Offset = 0;
+  int32_t Size = 0;
+  uint16_t Pages = 0;
+};
+
+struct ArchiveState {
+  // Rows 1..N live at index 0..N-1; use Row(r) for 1-based access.
+  std::vector<DirectoryEntry> IssueDirectory;
+  uint8_t ScrambleKey = 0;
+
+  uint16_t DataFile = 0;  // DOS handle, valid while DataFileOpen
+  bool DataFileOpen = false;
+  uint16_t DataFileAttributes = 0;  // as found before the open
+
+  // The two bulk buffers. They always exist in memory; whether they were
+  // "allocated" from the emulated machine is tracked by BuffersAllocated.
+  std::array<uint8_t, WindowSize> TextWindow{};
+  std::array<uint8_t, WindowSize> TransferBuffer{};
+  bool BuffersAllocated = false;
+
+  uint16_t CurrentEntry = 0;  // row of the text being read (0 = none)
+
+  // XMS copy of the data file.
+  bool XmsMode = false;
+  uint16_t XmsHandle = 0;
+  uint16_t XmsStatus = 0;
+};
+
+ArchiveState& Archive();
+// Clears the state; the directory is emptied (bind an issue again).
+void ResetArchiveState();
+
+// Fills the IssueDirectory and ScrambleKey from a table.
+void BindIssue(const IssueTable& table);
+
+// Number of rows, and one row, 1-based (r must be 1..RowCount()).
+uint16_t RowCount();
+DirectoryEntry& Row(uint16_t r);
+
+// The first row whose name equals name exactly; 0 when none does.
+uint16_t FindEntry(std::string_view name);
+
+// Reads count (at most 30000) plain bytes at offset of the archive into
+// destination, from the XMS copy or from the data file (unscrambled).
+// Returns the number delivered; bytes behind those keep their content.
+int32_t ReadArchive(int32_t offset, void* destination, int32_t count);
+
+// Stores count plain bytes at offset: plain into the XMS copy, scrambled
+// into the data file. The source is not changed.
+void WriteArchive(int32_t offset, const void* source, int32_t count);
+
+// Loads the entry's first window: ReadArchive(Row.Offset, TextWindow, 30000)
+// for CurrentEntry; the caller sets EntryPos := 1 and WindowPos := 1.
+void LoadTextWindow();
+// Reloads TextWindow around EntryPos of CurrentEntry when WindowPos has
+// left 1..30000 (after a step back: EntryPos is the window's last byte;
+// after a step forward: its first byte).
+void SyncTextWindow(int32_t EntryPos, int32_t& WindowPos);
+
+// Writes the entry, unscrambled, to a file of the same name in the current
+// directory. A name not in the directory does nothing.
+void ExtractEntry(std::string_view name);
+
+// The data file: open (keeping and clearing its attributes; false when it
+// cannot be opened), and put back at the end (cut behind SEARCH.TXT unless
+// the XMS copy was used, closed, attributes restored).
+bool OpenDataFile();
+void CloseDataFile();
+
+// A failed file operation ends the run: one console line naming the
+// operation and the file, then pc::ProgramExit{kIoFailureExitCode}.
+inline constexpr int kIoFailureExitCode = 100;
+[[noreturn]] void IoFailure(const char* operation, std::string_view file, int dos_error);
+
+// Operation words for IoFailure (magazine code page).
+inline constexpr const char* kIoOpen = "megnyit\xA0s";
+inline constexpr const char* kIoCreate = "l\x82trehoz\xA0s";
+inline constexpr const char* kIoRead = "olvas\xA0s";
+inline constexpr const char* kIoWrite = "\xA1r\xA0s";
+inline constexpr const char* kIoSeek = "poz\xA1" "cion\xA0l\xA0s";
+inline constexpr const char* kIoTruncate = "lev\xA0g\xA0s";
+inline constexpr const char* kIoClose = "lez\xA0r\xA0s";
+
+}  // namespace vk
