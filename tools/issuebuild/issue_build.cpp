@@ -1,0 +1,430 @@
+#include "issue_build.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/codepage.h"
+
+namespace vk::issuebuild {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kLf = 0x0A;
+constexpr uint8_t kEscape = 0xEF;
+
+uint8_t Byte(std::string_view s, size_t i) { return static_cast<uint8_t>(s[i]); }
+
+std::string Hex2(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", v & 0xFF);
+  return buf;
+}
+
+// Code points of the few characters a message shows as U+XXXX.
+std::string CodePointText(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+}  // namespace
+
+// --- text conversion and pages ---------------------------------------------
+
+std::string ConvertText(std::string_view utf8, std::string_view origin) {
+  std::string out;
+  out.reserve(utf8.size() + utf8.size() / 32);
+  size_t pos = 0;
+  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
+  int line = 1;
+  while (pos < utf8.size()) {
+    const size_t start = pos;
+    const uint8_t b = Byte(utf8, pos);
+    if (b == '\r' || b == '\n') {
+      // CR LF, a lone LF and a lone CR all end one line.
+      pos += (b == '\r' && pos + 1 < utf8.size() && utf8[pos + 1] == '\n') ? 2 : 1;
+      out.push_back(static_cast<char>(kCr));
+      out.push_back(static_cast<char>(kLf));
+      ++line;
+      continue;
+    }
+    const char32_t c = pc::DecodeUtf8(utf8, pos);
+    const bool malformed = c == 0xFFFD && utf8.substr(start, pos - start) != "\xEF\xBF\xBD";
+    if (malformed) {
+      throw BuildError(std::string(origin) + ":" + std::to_string(line) +
+                       ": malformed UTF-8 (byte " + Hex2(b) + ")");
+    }
+    const auto mapped = pc::MagazineFromUnicode(c);
+    if (!mapped) {
+      std::string shown;
+      pc::AppendUtf8(shown, c);
+      throw BuildError(std::string(origin) + ":" + std::to_string(line) + ": character '" +
+                       shown + "' (" + CodePointText(c) +
+                       ") has no place in the magazine's code page");
+    }
+    out.push_back(static_cast<char>(*mapped));
+  }
+  return out;
+}
+
+uint16_t CountPages(std::string_view text) {
+  // Body start: two bytes past the title line's CR.
+  const size_t title_end = text.find(static_cast<char>(kCr));
+  if (title_end == std::string_view::npos) return 1;
+  size_t pos = title_end + 2;
+  uint64_t lines = 0;
+  while (pos < text.size()) {
+    const size_t cr = text.find(static_cast<char>(kCr), pos);
+    ++lines;
+    if (cr == std::string_view::npos) break;
+    pos = cr + 2;
+  }
+  const uint64_t pages = std::max<uint64_t>(1, (lines + kPageLines - 1) / kPageLines);
+  return static_cast<uint16_t>(std::min<uint64_t>(pages, std::numeric_limits<uint16_t>::max()));
+}
+
+uint8_t UpcaseHu(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
+  switch (c) {
+    case 0xA0: return 0x8F;
+    case 0x82: return 0x90;
+    case 0xA1: return 0x8D;
+    case 0xA2: return 0x95;
+    case 0x94: return 0x99;
+    case 0x93: return 0xA7;
+    case 0xA3: return 0x97;
+    case 0x81: return 0x9A;
+    case 0x96: return 0x98;
+    default: return c;
+  }
+}
+
+std::string UpcaseHu(std::string_view s) {
+  std::string out(s);
+  for (auto& ch : out) ch = static_cast<char>(UpcaseHu(static_cast<uint8_t>(ch)));
+  return out;
+}
+
+std::string ExtensionOf(std::string_view name) {
+  return name.size() < 3 ? std::string() : std::string(name.substr(name.size() - 3));
+}
+
+bool IsScrambled(std::string_view name) { return ExtensionOf(name) != "FLI"; }
+
+// --- references ------------------------------------------------------------
+
+std::vector<Reference> FindReferences(std::string_view text) {
+  std::vector<Reference> refs;
+  const size_t title_end = text.find(static_cast<char>(kCr));
+  if (title_end == std::string_view::npos) return refs;
+  int line = 1;
+  size_t i = title_end + 2;
+  const auto advance = [&](size_t n) {
+    for (size_t k = 0; k < n && i < text.size(); ++k, ++i) {
+      if (Byte(text, i) == kCr) ++line;
+    }
+  };
+  // Collects bytes up to (not including) one of the stop bytes.
+  const auto collect = [&](std::string_view stops) {
+    std::string bytes;
+    while (i < text.size() && stops.find(text[i]) == std::string_view::npos) {
+      bytes.push_back(static_cast<char>(UpcaseHu(Byte(text, i))));
+      advance(1);
+    }
+    return bytes.substr(0, kMaxNameLength);
+  };
+  while (i < text.size()) {
+    if (Byte(text, i) != kEscape) {
+      advance(1);
+      continue;
+    }
+    advance(1);
+    if (i >= text.size()) break;
+    const uint8_t k = Byte(text, i);
+    if (k == '"') {
+      advance(1);
+      const int start_line = line;
+      std::string name = collect("\"");
+      advance(1);
+      refs.push_back({Reference::kPicture, std::move(name), start_line});
+    } else if (k == '\'') {
+      advance(1);
+      const int start_line = line;
+      std::string target = collect("':");
+      if (i < text.size() && text[i] == ':') {
+        advance(1);
+        while (i < text.size() && text[i] != '\'') advance(1);
+      }
+      advance(1);
+      refs.push_back({Reference::kLink, std::move(target), start_line});
+    } else if (k == kEscape || (k >= '0' && k <= '5')) {
+      advance(1);
+    }
+    // Any other byte after the escape is read again as text.
+  }
+  return refs;
+}
+
+int32_t LargestBookmarkPage(int page_digits) {
+  const int32_t width = std::max(3, page_digits);
+  // Title line, heading and the three empty lines.
+  const int32_t head = (11 + 2) + (31 + 2 + 11 + 2 + 2) + (4 + 2);
+  // A set slot: label, link head with a 12-character name, the page, the
+  // 60-character title, ", ", the page again, ". OLDAL", the link end, CR LF.
+  const int32_t slot = 9 + 2 + 12 + 1 + width + 1 + 60 + 2 + width + 7 + 2 + 2;
+  return head + 10 * slot;
+}
+
+// --- checks and layout -----------------------------------------------------
+
+const std::vector<std::string>& RequiredEntries() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v = {"FOMENU.TXT",  "HELP.TXT",   "ZENEINK.TXT", "IMPRESUM.TXT",
+                                  "BOOKMARK.TXT", "SEARCH.TXT", "MENUKEP.PCX", "ZKLOGO.PCX",
+                                  "OPTIO.PCX",    "OPTICSU.PCX", "BIZTOS.PCX"};
+    for (int i = 1; i <= 8; ++i) v.push_back("GOMB" + std::to_string(i) + "BE.PCX");
+    for (int i = 1; i <= 8; ++i) v.push_back("GOMB" + std::to_string(i) + "KI.PCX");
+    v.insert(v.end(), {"ANIMKEP.PCX", "URHAJO1.FLI", "URHAJO2.FLI"});
+    return v;
+  }();
+  return names;
+}
+
+namespace {
+
+bool ValidName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength) return false;
+  for (char ch : name) {
+    const auto b = static_cast<uint8_t>(ch);
+    if (b <= 0x20 || b >= 0x7F) return false;
+  }
+  return UpcaseHu(name) == name;
+}
+
+uint16_t Le16(std::string_view s, size_t at) {
+  return static_cast<uint16_t>(Byte(s, at) | (Byte(s, at + 1) << 8));
+}
+
+int Digits(unsigned n) {
+  int d = 1;
+  while (n >= 10) n /= 10, ++d;
+  return d;
+}
+
+}  // namespace
+
+void CheckIssue(const Issue& issue, bool check_references) {
+  std::vector<std::string> errors;
+  const auto fail = [&](std::string message) { errors.push_back(std::move(message)); };
+
+  if (issue.entries.empty()) throw BuildError("the issue has no entries");
+
+  std::map<std::string, const Entry*> by_name;
+  for (const Entry& e : issue.entries) {
+    if (!ValidName(e.name)) {
+      fail("entry name '" + e.name +
+           "': names are upper case, at most 12 characters, without blanks");
+    }
+    if (!by_name.emplace(e.name, &e).second) {
+      fail("entry name '" + e.name + "' is listed twice: names are unique");
+    }
+  }
+  for (const std::string& name : RequiredEntries()) {
+    if (!by_name.count(name)) fail(name + " is missing: the reader opens it itself");
+  }
+  if (issue.entries.back().name != "SEARCH.TXT" && by_name.count("SEARCH.TXT")) {
+    fail("SEARCH.TXT must be the last entry: search results grow past the end of the data file");
+  }
+
+  uint64_t total = 0;
+  unsigned max_pages = 0;
+  for (const Entry& e : issue.entries) {
+    total += e.bytes.size();
+    const std::string ext = ExtensionOf(e.name);
+    if (ext == "TXT") {
+      const unsigned pages = CountPages(e.bytes);
+      max_pages = std::max(max_pages, pages);
+      if (pages > 1000) {
+        fail(e.name + " has " + std::to_string(pages) +
+             " pages: the search counts hits on at most 1000 pages of an article");
+      }
+    } else if (ext == "PCX") {
+      const std::string_view b = e.bytes;
+      if (b.size() < 128 + 769 || Byte(b, 0) != 0x0A || Byte(b, 3) != 8 ||
+          Le16(b, 8) < Le16(b, 4) || Le16(b, 10) < Le16(b, 6)) {
+        fail(e.name + " is not an 8-bit PCX picture with a 256-colour palette");
+      }
+    } else if (ext == "FLI") {
+      if (e.bytes.size() < 128 || Le16(e.bytes, 4) != 0xAF11) {
+        fail(e.name + " is not an FLI animation (magic AF11h)");
+      }
+    }
+  }
+  if (total > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+    fail("the data file would be " + std::to_string(total) +
+         " bytes: offsets are signed 32-bit");
+  }
+  if (auto it = by_name.find("BOOKMARK.TXT"); it != by_name.end()) {
+    const int32_t need = LargestBookmarkPage(Digits(max_pages));
+    if (static_cast<int64_t>(it->second->bytes.size()) < need) {
+      fail("BOOKMARK.TXT has " + std::to_string(it->second->bytes.size()) +
+           " bytes: it must have room for the largest bookmark page, " + std::to_string(need) +
+           " bytes");
+    }
+  }
+  if (auto it = by_name.find("IMPRESUM.TXT"); it != by_name.end()) {
+    if (it->second->bytes.size() > 30000) {
+      fail("IMPRESUM.TXT has " + std::to_string(it->second->bytes.size()) +
+           " bytes: exports copy it from one 30000-byte window");
+    }
+  }
+
+  if (check_references) {
+    std::set<std::string> modules;
+    for (const Entry& m : issue.modules) modules.insert(m.name);
+    for (const Entry& e : issue.entries) {
+      if (ExtensionOf(e.name) != "TXT") continue;
+      for (const Reference& r : FindReferences(e.bytes)) {
+        const std::string where = e.name + " line " + std::to_string(r.line + 1) + ": ";
+        const std::string shown = pc::Utf8FromMagazine(r.target);
+        if (r.kind == Reference::kPicture) {
+          auto it = by_name.find(r.target);
+          if (it == by_name.end()) {
+            fail(where + "picture '" + shown + "' is not in the issue");
+          } else if (ExtensionOf(r.target) != "PCX") {
+            fail(where + "picture '" + shown + "' is not a PCX entry");
+          }
+          continue;
+        }
+        if (r.target == "_OPTIONS" || r.target == "_EXIT") continue;
+        const std::string ext = ExtensionOf(r.target);
+        if (ext == "MOD" || ext == "S3M") {
+          if (!modules.count(r.target)) {
+            fail(where + "link to module '" + shown + "', which the issue does not ship");
+          }
+        } else if (!by_name.count(r.target)) {
+          fail(where + "link to '" + shown + "', which is not in the issue");
+        }
+      }
+    }
+  }
+
+  if (!errors.empty()) {
+    std::string message;
+    for (const std::string& e : errors) message += e + "\n";
+    message.pop_back();
+    throw BuildError(message);
+  }
+}
+
+std::vector<Row> LayOut(const Issue& issue) {
+  std::vector<Row> rows;
+  rows.reserve(issue.entries.size());
+  int64_t offset = 0;
+  for (const Entry& e : issue.entries) {
+    Row r;
+    r.name = e.name;
+    r.offset = static_cast<int32_t>(offset);
+    r.size = static_cast<int32_t>(e.bytes.size());
+    r.pages = ExtensionOf(e.name) == "TXT" ? CountPages(e.bytes) : 0;
+    offset += static_cast<int64_t>(e.bytes.size());
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+std::string DataFileBytes(const Issue& issue) {
+  std::string data;
+  size_t total = 0;
+  for (const Entry& e : issue.entries) total += e.bytes.size();
+  data.reserve(total);
+  for (const Entry& e : issue.entries) {
+    const size_t start = data.size();
+    data += e.bytes;
+    if (IsScrambled(e.name)) {
+      for (size_t i = start; i < data.size(); ++i) data[i] = static_cast<char>(data[i] ^ issue.key);
+    }
+  }
+  return data;
+}
+
+std::string TableText(const std::vector<Row>& rows, uint8_t key) {
+  std::ostringstream out;
+  out << "key " << Hex2(key) << "\n";
+  for (const Row& r : rows) {
+    out << r.name << ' ' << r.offset << ' ' << r.size << ' ' << r.pages << "\n";
+  }
+  return out.str();
+}
+
+std::string TableSource(const std::vector<Row>& rows, uint8_t key) {
+  std::ostringstream out;
+  out << "// Generated by vk14_issuebuild from the issue's entry list. Do not edit.\n"
+      << "#include \"archive/issue_table.h\"\n\n"
+      << "namespace vk {\n\nnamespace {\n\n";
+  if (rows.empty()) {
+    out << "}  // namespace\n\nconst IssueTable kCompiledIssue{nullptr, 0, " << Hex2(key)
+        << "};\n\n}  // namespace vk\n";
+    return out.str();
+  }
+  out << "const CompiledRow kRows[] = {\n";
+  for (const Row& r : rows) {
+    out << "    {\"";
+    for (char ch : r.name) {
+      const auto b = static_cast<uint8_t>(ch);
+      if (b >= 0x20 && b < 0x7F && ch != '"' && ch != '\\' && ch != '?') {
+        out << ch;
+      } else {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\%03o", b);
+        out << buf;
+      }
+    }
+    out << "\", " << r.offset << ", " << r.size << ", " << r.pages << "},\n";
+  }
+  out << "};\n\n}  // namespace\n\n"
+      << "const IssueTable kCompiledIssue{kRows, " << rows.size() << ", " << Hex2(key)
+      << "};\n\n}  // namespace vk\n";
+  return out.str();
+}
+
+void WriteWholeFile(const fs::path& path, std::string_view bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  const fs::path temp = path.string() + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw BuildError(path.string() + ": cannot write");
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) throw BuildError(path.string() + ": cannot write (" + ec.message() + ")");
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw BuildError(path.string() + ": cannot read");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<Row> BuildIssue(const Issue& issue, const Outputs& outputs, bool check_references) {
+  CheckIssue(issue, check_references);
+  std::vector<Row> rows = LayOut(issue);
+  WriteWholeFile(outputs.dir / "VK#14.DAT", DataFileBytes(issue));
+  WriteWholeFile(outputs.dir / "VK#14.TBL", TableText(rows, issue.key));
+  for (const Entry& m : issue.modules) WriteWholeFile(outputs.dir / m.name, m.bytes);
+  if (!outputs.source.empty()) WriteWholeFile(outputs.source, TableSource(rows, issue.key));
+  return rows;
+}
+
+}  // namespace vk::issuebuild
