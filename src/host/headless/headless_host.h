@@ -1,0 +1,65 @@
+// The headless host: no window, a virtual clock that every wait advances at
+// once, input replayed from a script, screenshots as PNG, and an audio
+// device that renders to a WAV file when asked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/headless/script.h"
+#include "platform/host.h"
+
+namespace host {
+
+struct HeadlessOptions {
+  std::vector<ScriptEvent> script;
+  std::string shots_dir = ".";
+  bool display = true;
+  bool audio = true;
+  std::string wav_path;  // empty: audio is opened but not rendered
+};
+
+class HeadlessHost final : public pc::Host {
+ public:
+  explicit HeadlessHost(HeadlessOptions options);
+  ~HeadlessHost() override;
+
+  void Pump() override;
+  void Idle() override;
+  uint64_t NowUs() override { return now_us_; }
+  void SleepUntilUs(uint64_t t_us) override;
+  bool HasDisplay() override { return options_.display; }
+
+  bool OpenAudio(pc::AudioSpec& spec, pc::AudioCallback callback, void* user) override;
+  void LockAudio() override {}
+  void UnlockAudio() override {}
+  void PauseAudio(bool paused) override { audio_paused_ = paused; }
+  void CloseAudio() override;
+
+  // A screenshot that could not be written, for the run's end report.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void Advance(uint64_t t_us);
+  void DeliverNext();
+  void RenderAudio();
+  void WriteWav();
+
+  HeadlessOptions options_;
+  uint64_t now_us_ = 0;
+  size_t next_event_ = 0;
+  uint64_t hold_until_us_ = 0;
+  std::string failure_;
+
+  pc::AudioCallback audio_callback_ = nullptr;
+  void* audio_user_ = nullptr;
+  pc::AudioSpec audio_spec_;
+  bool audio_open_ = false;
+  bool audio_paused_ = true;
+  uint64_t audio_frames_done_ = 0;
+  uint64_t audio_start_us_ = 0;
+  std::vector<int16_t> wav_samples_;
+};
+
+}  // namespace host

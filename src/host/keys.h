@@ -1,0 +1,17 @@
+// Names of keys in replay scripts and the BIOS codes they stand for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+namespace host {
+
+// "a", "Enter", "F2", "PgDn", "Alt+3", "Alt+Q", "0x41", "scan:0x3C" ...
+std::optional<pc::BiosKey> KeyFromName(std::string_view name);
+// The script name of a key (the inverse, used when recording).
+std::string NameOfKey(pc::BiosKey key);
+
+}  // namespace host

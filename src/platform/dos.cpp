@@ -1,0 +1,299 @@
+#include "platform/dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/codepage.h"
+
+namespace pc {
+
+namespace {
+
+DosState g_dos;
+
+std::string Lower(std::string s) {
+  for (auto& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+std::string Upper(std::string s) {
+  for (auto& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+// The host name of one component inside a host folder: an existing entry
+// matched without regard to case, else the upper-cased name.
+std::string ResolveComponent(const std::string& folder, const std::string& name) {
+  if (name == "." || name == "..") return name;
+  DIR* dir = opendir(folder.c_str());
+  std::string found;
+  if (dir != nullptr) {
+    const std::string wanted = Lower(name);
+    while (dirent* entry = readdir(dir)) {
+      const std::string candidate = entry->d_name;
+      if (candidate == name) {
+        found = candidate;
+        break;
+      }
+      if (found.empty() && Lower(candidate) == wanted) found = candidate;
+    }
+    closedir(dir);
+  }
+  return found.empty() ? Upper(name) : found;
+}
+
+void MakeFolders(const std::string& path) {
+  std::string partial;
+  for (size_t i = 0; i < path.size(); ++i) {
+    partial.push_back(path[i]);
+    if ((path[i] == '/' && i > 0) || i + 1 == path.size()) ::mkdir(partial.c_str(), 0755);
+  }
+}
+
+int Fault(DosOp op, const std::string& host_path) {
+  return g_dos.fault ? g_dos.fault(op, host_path) : 0;
+}
+
+bool Writable(const struct stat& st) { return (st.st_mode & S_IWUSR) != 0; }
+
+std::string FolderOf(const std::string& host_path) {
+  const size_t slash = host_path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return host_path.substr(0, slash);
+}
+
+int OpenHandle(int fd, const std::string& host_path, uint16_t& handle) {
+  if (g_dos.handles.size() >= 250) {
+    ::close(fd);
+    return kDosTooManyFiles;
+  }
+  handle = g_dos.next_handle++;
+  if (g_dos.next_handle == 0) g_dos.next_handle = 5;
+  g_dos.handles[handle] = fd;
+  g_dos.handle_paths[handle] = host_path;
+  return kDosOk;
+}
+
+int HostFd(uint16_t handle) {
+  auto it = g_dos.handles.find(handle);
+  return it == g_dos.handles.end() ? -1 : it->second;
+}
+
+const std::string& HandlePath(uint16_t handle) {
+  static const std::string none;
+  auto it = g_dos.handle_paths.find(handle);
+  return it == g_dos.handle_paths.end() ? none : it->second;
+}
+
+}  // namespace
+
+DosState& Dos() { return g_dos; }
+
+std::string DosHostPath(std::string_view dos_path) {
+  std::string path(dos_path);
+  std::string base = ".";
+  if (path.size() >= 2 && path[1] == ':') {
+    base = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
+    if (base != ".") MakeFolders(base);
+    path = path.substr(2);
+  }
+  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
+    if (base == ".") base = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
+    path = path.substr(1);
+  }
+  std::string host = base;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    const std::string component = Utf8FromMagazine(path.substr(start, end - start));
+    if (!component.empty()) host += "/" + ResolveComponent(host, component);
+    start = end + 1;
+  }
+  if (host.rfind("./", 0) == 0) host = host.substr(2);
+  return host;
+}
+
+int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
+  const std::string host = DosHostPath(path);
+  if (int f = Fault(DosOp::kOpen, host)) return f;
+  struct stat st{};
+  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
+  if (access != DosAccess::kRead && !Writable(st)) return kDosAccessDenied;
+  const int flags = access == DosAccess::kRead ? O_RDONLY : access == DosAccess::kWrite ? O_WRONLY : O_RDWR;
+  const int fd = ::open(host.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
+  return OpenHandle(fd, host, handle);
+}
+
+int DosCreate(std::string_view path, uint16_t& handle) {
+  const std::string host = DosHostPath(path);
+  if (int f = Fault(DosOp::kCreate, host)) return f;
+  struct stat st{};
+  if (::stat(host.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || !Writable(st)) return kDosAccessDenied;
+  } else {
+    struct stat folder{};
+    if (::stat(FolderOf(host).c_str(), &folder) != 0) return kDosPathNotFound;
+    if (!Writable(folder)) return kDosAccessDenied;
+  }
+  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == ENOENT ? kDosPathNotFound : kDosAccessDenied;
+  return OpenHandle(fd, host, handle);
+}
+
+int DosRead(uint16_t handle, void* destination, uint32_t count, uint32_t& bytes_read) {
+  bytes_read = 0;
+  const int fd = HostFd(handle);
+  if (fd < 0) return kDosInvalidHandle;
+  if (int f = Fault(DosOp::kRead, HandlePath(handle))) return f;
+  auto* out = static_cast<uint8_t*>(destination);
+  while (bytes_read < count) {
+    const ssize_t n = ::read(fd, out + bytes_read, count - bytes_read);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return kDosReadFault;
+    }
+    if (n == 0) break;
+    bytes_read += static_cast<uint32_t>(n);
+  }
+  return kDosOk;
+}
+
+int DosWrite(uint16_t handle, const void* source, uint32_t count, uint32_t& bytes_written) {
+  bytes_written = 0;
+  const int fd = HostFd(handle);
+  if (fd < 0) return kDosInvalidHandle;
+  if (int f = Fault(DosOp::kWrite, HandlePath(handle))) return f;
+  const auto* in = static_cast<const uint8_t*>(source);
+  while (bytes_written < count) {
+    const ssize_t n = ::write(fd, in + bytes_written, count - bytes_written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == ENOSPC ? kDosWriteFault : kDosAccessDenied;
+    }
+    bytes_written += static_cast<uint32_t>(n);
+  }
+  return kDosOk;
+}
+
+int DosSeek(uint16_t handle, uint32_t offset) {
+  const int fd = HostFd(handle);
+  if (fd < 0) return kDosInvalidHandle;
+  if (int f = Fault(DosOp::kSeek, HandlePath(handle))) return f;
+  return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 ? kDosGeneralFailure : kDosOk;
+}
+
+int DosTell(uint16_t handle, uint32_t& offset) {
+  const int fd = HostFd(handle);
+  if (fd < 0) return kDosInvalidHandle;
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return kDosGeneralFailure;
+  offset = static_cast<uint32_t>(at);
+  return kDosOk;
+}
+
+int DosFileSize(uint16_t handle, uint32_t& size) {
+  const int fd = HostFd(handle);
+  if (fd < 0) return kDosInvalidHandle;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return kDosGeneralFailure;
+  size = static_cast<uint32_t>(st.st_size);
+  return kDosOk;
+}
+
+int DosTruncate(uint16_t handle) {
+  const int fd = HostFd(handle);
+  if (fd < 0) return kDosInvalidHandle;
+  if (int f = Fault(DosOp::kTruncate, HandlePath(handle))) return f;
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (at < 0 || ::ftruncate(fd, at) != 0) return kDosAccessDenied;
+  return kDosOk;
+}
+
+int DosClose(uint16_t handle) {
+  const int fd = HostFd(handle);
+  if (fd < 0) return kDosInvalidHandle;
+  const std::string path = HandlePath(handle);
+  g_dos.handles.erase(handle);
+  g_dos.handle_paths.erase(handle);
+  if (int f = Fault(DosOp::kClose, path)) {
+    ::close(fd);
+    return f;
+  }
+  return ::close(fd) != 0 ? kDosGeneralFailure : kDosOk;
+}
+
+int DosGetAttributes(std::string_view path, uint16_t& attributes) {
+  const std::string host = DosHostPath(path);
+  struct stat st{};
+  if (::stat(host.c_str(), &st) != 0) return kDosFileNotFound;
+  attributes = static_cast<uint16_t>((S_ISDIR(st.st_mode) ? 0x10 : kAttrArchive) |
+                                     (Writable(st) ? 0 : kAttrReadOnly));
+  return kDosOk;
+}
+
+int DosSetAttributes(std::string_view path, uint16_t attributes) {
+  const std::string host = DosHostPath(path);
+  struct stat st{};
+  if (::stat(host.c_str(), &st) != 0) return kDosFileNotFound;
+  mode_t mode = st.st_mode & 07777;
+  mode = (attributes & kAttrReadOnly) ? (mode & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH}) : (mode | S_IWUSR);
+  return ::chmod(host.c_str(), mode) == 0 ? kDosOk : kDosAccessDenied;
+}
+
+bool DosExists(std::string_view path) {
+  struct stat st{};
+  return ::stat(DosHostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int DosDelete(std::string_view path) {
+  const std::string host = DosHostPath(path);
+  if (int f = Fault(DosOp::kDelete, host)) return f;
+  struct stat st{};
+  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
+  struct stat folder{};
+  if (::stat(FolderOf(host).c_str(), &folder) == 0 && !Writable(folder)) return kDosAccessDenied;
+  return ::unlink(host.c_str()) == 0 ? kDosOk : kDosAccessDenied;
+}
+
+int DosMkDir(std::string_view path) {
+  const std::string host = DosHostPath(path);
+  if (int f = Fault(DosOp::kMkDir, host)) return f;
+  struct stat folder{};
+  if (::stat(FolderOf(host).c_str(), &folder) != 0) return kDosPathNotFound;
+  if (!Writable(folder)) return kDosAccessDenied;
+  return ::mkdir(host.c_str(), 0755) == 0 ? kDosOk : kDosAccessDenied;
+}
+
+uint32_t DosLargestFreeBlock() { return g_dos.free_memory_bytes; }
+
+bool DosAllocate(uint32_t bytes) {
+  if (bytes > g_dos.free_memory_bytes) return false;
+  g_dos.free_memory_bytes -= bytes;
+  return true;
+}
+
+void DosRelease(uint32_t bytes) { g_dos.free_memory_bytes += bytes; }
+
+const std::vector<std::string>& DosArgs() { return g_dos.args; }
+
+void DosSetBreakCheck(bool on) { g_dos.break_check = on; }
+
+void DosCloseAll() {
+  for (auto& [handle, fd] : g_dos.handles) ::close(fd);
+  g_dos.handles.clear();
+  g_dos.handle_paths.clear();
+}
+
+}  // namespace pc
