@@ -1,0 +1,215 @@
+// Output and playback: the host's audio device, modules loaded into
+// libopenmpt, and the mixing callback with the master volume.
+#include <libopenmpt/libopenmpt.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/exit.h"
+#include "platform/machine.h"
+#include "platform/soundlib/soundlib_state.h"
+
+namespace pc {
+
+using soundlib::Fail;
+using soundlib::Lib;
+
+namespace {
+
+constexpr uint32_t kLargestModuleBytes = 32u << 20;
+constexpr const char* kNoOutputNotice = "Nincs hangkimenet, a zene kikapcsolva.";
+
+// Renders into an interleaved stereo buffer. Runs in the audio thread with
+// the device locked; it never throws and never waits.
+void MixInto(int16_t* samples, int frames) {
+  soundlib::LibraryState& lib = Lib();
+  const size_t count = static_cast<size_t>(frames) * 2;
+  openmpt_module* module = lib.playing;
+  if (module == nullptr || frames <= 0 || lib.granted.rate_hz <= 0) {
+    std::fill(samples, samples + count, int16_t{0});
+    return;
+  }
+  const int rate = lib.granted.rate_hz;
+  size_t done = 0;
+  if (lib.mono) {
+    if (lib.mono_scratch.size() < static_cast<size_t>(frames)) {
+      std::fill(samples, samples + count, int16_t{0});  // not prepared: stay silent
+      return;
+    }
+    done = openmpt_module_read_mono(module, rate, static_cast<size_t>(frames), lib.mono_scratch.data());
+    for (size_t i = 0; i < done; ++i) samples[2 * i] = samples[2 * i + 1] = lib.mono_scratch[i];
+  } else {
+    done = openmpt_module_read_interleaved_stereo(module, rate, static_cast<size_t>(frames), samples);
+  }
+  std::fill(samples + 2 * done, samples + count, int16_t{0});
+  const int volume = lib.master_volume.load(std::memory_order_relaxed);
+  if (volume >= 64) return;
+  for (size_t i = 0; i < 2 * done; ++i) samples[i] = static_cast<int16_t>(samples[i] * volume / 64);
+}
+
+void MixCallback(void*, int16_t* samples, int frames) {
+  try {
+    MixInto(samples, frames);
+  } catch (...) {
+    std::fill(samples, samples + static_cast<size_t>(frames) * 2, int16_t{0});
+  }
+}
+
+// Library calls made while the callback may be running.
+struct AudioLock {
+  bool held;
+  AudioLock() : held(Lib().initialised && !Lib().silent) {
+    if (held) TheHost().LockAudio();
+  }
+  ~AudioLock() {
+    if (held) TheHost().UnlockAudio();
+  }
+};
+
+}  // namespace
+
+int SoundInit() {
+  soundlib::LibraryState& lib = Lib();
+  if (lib.initialised) return Fail(kSoundAlreadyInitialised);
+  int device = lib.config.device < 0 ? static_cast<int>(kDeviceSoundBlaster) : lib.config.device;
+  if (device >= kSoundDeviceCount) return Fail(kSoundInvalidConfig);
+  lib.mono = lib.config.output_mode == kOutputMono;
+  lib.silent = true;
+  lib.granted = AudioSpec{};
+  if (device != kDeviceNoSound) {
+    AudioSpec spec;
+    spec.rate_hz = lib.config.mixing_rate > 0 ? lib.config.mixing_rate : 44100;
+    spec.channels = 2;
+    spec.buffer_frames = 512;
+    if (TheHost().OpenAudio(spec, MixCallback, nullptr) && spec.rate_hz > 0 && spec.channels == 2) {
+      lib.silent = false;
+      lib.granted = spec;
+      lib.mono_scratch.assign(static_cast<size_t>(std::max(spec.buffer_frames, 4096)), 0);
+    } else if (!lib.output_notice_written) {
+      // Not the user's fault: the run goes on as with the No Sound device.
+      ConsoleWriteLine(kNoOutputNotice);
+      lib.output_notice_written = true;
+    }
+  }
+  lib.initialised = true;
+  if (!lib.silent) TheHost().PauseAudio(false);
+  return kSoundOk;
+}
+
+int SoundLoadModule(const char* name, const ModulePlayer* player, int* handle) {
+  soundlib::LibraryState& lib = Lib();
+  if (name == nullptr || player == nullptr || handle == nullptr) return Fail(kSoundInvalidArgument);
+  if (!lib.initialised) return Fail(kSoundNotInitialised);
+  uint16_t dos = 0;
+  if (DosOpen(name, DosAccess::kRead, dos) != kDosOk) return Fail(kSoundFileOpen);
+  uint32_t size = 0;
+  std::vector<uint8_t> bytes;
+  int error = kSoundOk;
+  if (DosFileSize(dos, size) != kDosOk) {
+    error = kSoundFileRead;
+  } else if (size < kModuleHeaderBytes || size > kLargestModuleBytes) {
+    error = kSoundInvalidModule;
+  } else {
+    bytes.resize(size);
+    uint32_t got = 0;
+    if (DosRead(dos, bytes.data(), size, got) != kDosOk) error = kSoundFileRead;
+    else if (got != size) error = kSoundEndOfFile;
+  }
+  if (DosClose(dos) != kDosOk && error == kSoundOk) error = kSoundFileClose;
+  if (error != kSoundOk) return Fail(error);
+  // The player must know the file: the module library itself would take
+  // many other formats.
+  int recognised = 0;
+  if (player->Identify(bytes.data(), &recognised) != kSoundOk || !recognised) return Fail(kSoundInvalidModule);
+
+  openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
+                                                              nullptr, openmpt_error_func_ignore, nullptr,
+                                                              nullptr, nullptr, nullptr);
+  if (module == nullptr) return Fail(kSoundInvalidModule);
+  openmpt_module_set_repeat_count(module, -1);  // background music loops
+  openmpt_module_ctl_set_integer(module, "dither", 0);
+  *handle = lib.next_handle++;
+  lib.modules[*handle] = soundlib::LoadedModule{module, player};
+  return kSoundOk;
+}
+
+int SoundPlayModule(int handle) {
+  soundlib::LibraryState& lib = Lib();
+  auto it = lib.modules.find(handle);
+  if (!lib.initialised) return Fail(kSoundNotInitialised);
+  if (it == lib.modules.end()) return Fail(kSoundInvalidHandle);
+  AudioLock lock;
+  openmpt_module_set_position_seconds(it->second.module, 0.0);
+  lib.playing = it->second.module;
+  return kSoundOk;
+}
+
+int SoundStopModule(int handle) {
+  soundlib::LibraryState& lib = Lib();
+  auto it = lib.modules.find(handle);
+  if (it == lib.modules.end()) return Fail(kSoundInvalidHandle);
+  AudioLock lock;
+  if (lib.playing == it->second.module) lib.playing = nullptr;
+  return kSoundOk;
+}
+
+int SoundFreeModule(int handle) {
+  soundlib::LibraryState& lib = Lib();
+  auto it = lib.modules.find(handle);
+  if (it == lib.modules.end()) return Fail(kSoundInvalidHandle);
+  {
+    AudioLock lock;
+    if (lib.playing == it->second.module) lib.playing = nullptr;
+  }
+  openmpt_module_destroy(it->second.module);
+  lib.modules.erase(it);
+  return kSoundOk;
+}
+
+int SoundClose() {
+  soundlib::LibraryState& lib = Lib();
+  if (!lib.initialised) return kSoundOk;
+  {
+    AudioLock lock;
+    lib.playing = nullptr;
+  }
+  if (!lib.silent) TheHost().CloseAudio();
+  for (auto& [handle, loaded] : lib.modules) openmpt_module_destroy(loaded.module);
+  lib.modules.clear();
+  lib.initialised = false;
+  lib.silent = false;
+  lib.granted = AudioSpec{};
+  return kSoundOk;
+}
+
+bool SoundInitialised() { return Lib().initialised; }
+bool SoundPlaying() { return Lib().playing != nullptr; }
+int SoundMasterVolume() { return Lib().master_volume.load(std::memory_order_relaxed); }
+int SoundOutputRateHz() { return Lib().initialised && !Lib().silent ? Lib().granted.rate_hz : 0; }
+bool SoundOutputSilent() { return Lib().initialised && Lib().silent; }
+
+void SoundMixForTest(int16_t* samples, int frames) {
+  AudioLock lock;
+  MixCallback(nullptr, samples, frames);
+}
+
+void SoundResetLibrary() {
+  soundlib::LibraryState& lib = Lib();
+  SoundClose();
+  for (auto& [handle, dos] : lib.files) DosClose(dos);
+  lib.files.clear();
+  lib.blocks.clear();
+  lib.config = SoundConfig{};
+  lib.handler = nullptr;
+  lib.output_notice_written = false;
+  lib.mono = false;
+  lib.next_handle = 1;
+  lib.next_file = 1;
+  lib.master_volume.store(64);
+}
+
+}  // namespace pc

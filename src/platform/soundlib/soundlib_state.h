@@ -1,0 +1,50 @@
+// Inside the sound library: its state and the shared error path.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/soundlib/soundlib.h"
+
+struct openmpt_module;
+
+namespace pc::soundlib {
+
+struct LoadedModule {
+  openmpt_module* module = nullptr;
+  const ModulePlayer* player = nullptr;
+};
+
+struct LibraryState {
+  SoundConfig config;
+  SoundErrorHandler handler = nullptr;
+  // Output.
+  bool initialised = false;
+  bool silent = false;           // initialised, but there is no output
+  bool output_notice_written = false;
+  bool mono = false;
+  AudioSpec granted;
+  // Modules by handle; the one being mixed.
+  std::map<int, LoadedModule> modules;
+  int next_handle = 1;
+  openmpt_module* playing = nullptr;  // read by the callback under the lock
+  std::atomic<int> master_volume{64};
+  // Memory blocks and open files.
+  std::map<void*, std::unique_ptr<uint8_t[]>> blocks;
+  std::map<int, uint16_t> files;  // library handle -> DOS handle
+  int next_file = 1;
+  std::vector<int16_t> mono_scratch;  // callback only
+};
+
+LibraryState& Lib();
+
+// The way the self-handling operations report an error: the handler, or
+// the library's own message and the end of the run. Returns the code when a
+// handler chose to return.
+int Fail(int code);
+
+}  // namespace pc::soundlib
