@@ -148,7 +148,7 @@ int Run(int argc, char** argv) {
     if (!magazine[c]) {
       char buf[64];
       std::snprintf(buf, sizeof buf, "no glyph for code point %02X", c);
-      Fail("tables", buf);
+      Fail("magazine font", buf);
     }
   }
 
