@@ -99,6 +99,9 @@ std::vector<std::string> CheckPictures(const std::vector<Picture>& pictures) {
       case PictureUse::kLink:
         break;
     }
+    if (p.name == "ANIMKEP.PCX")
+      CheckIndices(p, [](uint8_t c) { return c < 160; },
+                   "the animations played inside this frame own colours 160..255", problems);
     if (p.name == "ZKLOGO.PCX") {
       CheckIndices(p, [](uint8_t c) { return c != 254; },
                    "colour 254 is the particles' colour and must not appear in the logo", problems);

@@ -208,12 +208,12 @@ IndexedImage DrawCassette() {
   Fill(img, 14, 38, 145, 41, Tone(kRedH, 0.5));
   Fill(img, 14, 42, 145, 45, Tone(kOrange, 0.55));
   Fill(img, 14, 46, 145, 49, Tone(kYellow, 0.6));
-  DrawLabel(img, 20, 10, Mag("VK#14 MIX"), Tone(kBlueH, 0.3));
-  DrawLabel(img, 116, 10, "A", Tone(kRedH, 0.4));
+  DrawLabel(img, 20, 5, Mag("VK#14 MIX"), Tone(kBlueH, 0.3));
+  DrawLabel(img, 128, 5, "A", Tone(kRedH, 0.4));
   // Window with tape and two spools.
-  Fill(img, 44, 22, 116, 36, Tone(kGray, 0.12));
-  Frame(img, 44, 22, 116, 36, Tone(kGray, 0.6));
-  Disc(img, 60, 29, 9, Tone(kOrange, 0.2));  // wound tape
+  Fill(img, 44, 21, 116, 37, Tone(kGray, 0.12));
+  Frame(img, 44, 21, 116, 37, Tone(kGray, 0.6));
+  Disc(img, 60, 29, 7, Tone(kOrange, 0.2));  // wound tape
   Disc(img, 100, 29, 5, Tone(kOrange, 0.2));
   for (int s = 0; s < 2; ++s) {
     const int sx = s ? 100 : 60;

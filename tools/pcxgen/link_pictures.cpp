@@ -46,7 +46,7 @@ IndexedImage DrawMandelbrot() {
       }
       if (i >= max_iter) continue;  // inside: black
       const double smooth = i + 1 - std::log2(std::log2(x2 + y2) / 2);
-      const int c = static_cast<int>(std::sqrt(std::max(smooth, 0.0)) * 22) % 255;
+      const int c = static_cast<int>(std::pow(std::max(smooth, 0.0), 0.85) * 9) % 255;
       img.at(px, py) = static_cast<uint8_t>(1 + c);
     }
   return img;

@@ -73,8 +73,7 @@ IndexedImage DrawMenuFrame() {
   Plate(img, 0, 61, 639, 99, 14, 9);
   Well(img, 26, 67, 511, 88);
   Well(img, 541, 67, 602, 88);
-  DrawLabelCentred(img, 514, 538, 62, Mag("ol"), Steel(4), {});
-  DrawLabelCentred(img, 514, 538, 76, Mag("d."), Steel(4), {});
+  Screw(img, 526, 77);
   Screw(img, 9, 77);
   Screw(img, 630, 77);
 
@@ -115,7 +114,7 @@ IndexedImage DrawExitDialog() {
   Disc(img, 26, 35, 15, Red(1));
   Disc(img, 25, 34, 14, Red(6));
   Disc(img, 24, 33, 11, Red(8));
-  DrawLabelCentred(img, 13, 37, 25, "!", kWhite, TextStyle{1, 8, Red(1), -1});
+  DrawLabelCentred(img, 9, 41, 16, "!", kWhite, TextStyle{2, 8, Red(1), -1});
   const TextStyle text{1, 8, Steel(3), -1};
   DrawLabel(img, 50, 17, Mag("Biztosan"), kWhite, text);
   DrawLabel(img, 50, 35, Mag("kilépsz?"), kWhite, text);
@@ -180,9 +179,7 @@ IndexedImage DrawOptionsDialog() {
   DrawLabel(img, gx0 - 8, gy + 34, Mag("sötét"), Steel(20), label);
   const std::string bright = Mag("világos");
   DrawLabel(img, gx1 + 8 - TextWidth(bright), gy + 34, bright, Steel(20), label);
-  DrawLabel(img, 16, gy - 8, Mag("[  ]"), Gold(12), label);
-  DrawLabel(img, 24, gy - 8, Mag("-"), Gold(12), label);
-  DrawLabel(img, 40, gy - 8, Mag("+"), Gold(12), label);
+  DrawLabel(img, 16, gy - 8, Mag("[ és ] gomb"), Gold(12), label);
 
   // Key help along the bottom edge.
   Fill(img, 8, h - 30, w - 9, h - 30, Steel(4));

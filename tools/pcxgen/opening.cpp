@@ -111,8 +111,8 @@ IndexedImage DrawLogo() {
   return img;
 }
 
-// Animation frame palette: only entries 0..47 are used, so an animation
-// whose colour chunks start at 48 leaves the frame's colours alone.
+// Animation frame palette: only entries 0..47 are used; the animations load
+// their own colours higher up, so the frame keeps its colours while they play.
 constexpr int kMetal = 1, kMetalCount = 24;
 constexpr int kAmber = 25, kAmberCount = 16;
 constexpr int kStar = 41, kStarCount = 7;
@@ -163,7 +163,7 @@ IndexedImage DrawAnimationFrame() {
   DrawLabelShaded(img, 320 - TextWidth(title, big) / 2, 52, title,
                   [](int row, int) { return static_cast<uint8_t>(kAmber + kAmberCount - 1 - std::clamp((row - 9) / 2, 0, 14)); },
                   big);
-  const std::string hint = Mag("Egy gomb vagy kattintás: tovább");
+  const std::string hint = Mag("Billentyű vagy kattintás: tovább");
   DrawLabel(img, 320 - TextWidth(hint) / 2, 392, hint, kMetal + 16, TextStyle{1, 8, kMetal + 2, -1});
   return img;
 }

@@ -1,0 +1,15 @@
+# The picture tool's output is checked by tests/pcxwrite_generated_test.cpp.
+if(TARGET vk14_pcxgen)
+  add_dependencies(vk14_tests vk14_pcxgen)
+  target_compile_definitions(vk14_tests PRIVATE VK14_PCXGEN="$<TARGET_FILE:vk14_pcxgen>")
+endif()
+# The animation tests compare our FLI decoding with libavcodec's.
+pkg_check_modules(VK14_AV IMPORTED_TARGET libavcodec libavutil)
+if(VK14_AV_FOUND)
+  target_link_libraries(vk14_tests PRIVATE PkgConfig::VK14_AV)
+  target_compile_definitions(vk14_tests PRIVATE VK14_HAVE_LIBAV=1)
+endif()
+if(TARGET vk14_fligen)
+  add_dependencies(vk14_tests vk14_fligen)
+  target_compile_definitions(vk14_tests PRIVATE VK14_FLIGEN="$<TARGET_FILE:vk14_fligen>")
+endif()
