@@ -117,7 +117,7 @@ TEST_F(DosTest, ConsoleMirrorsEachRowOnceAsItFinallyStands) {
   pc::ConsoleGotoXY(x, y);
   pc::ConsoleWrite("...");
   EXPECT_EQ(pc::Console().captured, "");
-  pc::ConsoleGotoXY(x + 3 + 3, y);
+  pc::ConsoleGotoXY(x + 7, y);
   pc::ConsoleWriteLine("Done! ");
   EXPECT_EQ(pc::Console().captured, "Bar: [...  ] Done! \n");
   // The display shows code page 852: FBh reads u with double acute.

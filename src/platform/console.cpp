@@ -18,9 +18,11 @@ uint8_t Attribute() {
   return static_cast<uint8_t>(((g_console.background & 0x07) << 4) | (g_console.text_colour & 0x0F));
 }
 
-void MirrorRow(int y) {
+// Writes row y to the mirror. A line feed mirrors even an empty row (an
+// empty line); a flush only rows with text.
+void MirrorRow(int y, bool line_feed = false) {
   const int extent = g_console.pending_extent[static_cast<size_t>(y)];
-  if (extent <= 0) return;
+  if (extent <= 0 && !line_feed) return;
   std::string bytes;
   for (int x = 0; x < extent; ++x) bytes.push_back(static_cast<char>(Cell(x, y).ch));
   std::string line = Utf8FromCp852(bytes);
@@ -44,7 +46,7 @@ void ScrollUp() {
 }
 
 void LineFeed() {
-  MirrorRow(g_console.cursor_y);
+  MirrorRow(g_console.cursor_y, true);
   if (g_console.cursor_y == kTextRows - 1) {
     ScrollUp();
   } else {

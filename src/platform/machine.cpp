@@ -19,7 +19,6 @@ struct MachineState {
   bool quit_thrown = false;
   uint64_t input_events = 0;
   uint64_t events_at_last_idle = 0;
-  uint64_t last_idle_us = 0;
 };
 
 MachineState g_machine;
@@ -63,13 +62,10 @@ void PollHost() {
   Host& host = TheHost();
   host.Pump();
   CheckQuit();
-  // Nothing new since the last idle: let the host sleep briefly. Several
-  // polls in one pass of a program loop share one idle.
-  const uint64_t now = host.NowUs();
-  if (g_machine.input_events == g_machine.events_at_last_idle &&
-      now - g_machine.last_idle_us >= 1000) {
+  // Nothing new since the last poll: let the host sleep briefly (the
+  // headless host advances its clock instead).
+  if (g_machine.input_events == g_machine.events_at_last_idle) {
     host.Idle();
-    g_machine.last_idle_us = host.NowUs();
     host.Pump();
     CheckQuit();
   }
