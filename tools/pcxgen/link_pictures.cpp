@@ -107,13 +107,14 @@ IndexedImage DrawNightCity() {
   const int w = 480, h = 360;
   IndexedImage img = vk::fmt::MakeImage(w, h);
   // 1..64 sky, 65..96 building faces, 97..112 lit windows, 113..128 moon,
-  // 129..160 water (sky and lights darkened), 161..176 stars.
+  // 129..144 water, 145..160 reflected light, 161..176 stars.
   Ramp(img, 1, 40, {2, 2, 16}, {30, 20, 80});
   Ramp(img, 41, 24, {34, 22, 84}, {140, 60, 110});
   Ramp(img, 65, 32, {6, 6, 14}, {60, 62, 84});
   Ramp(img, 97, 16, {120, 80, 10}, {255, 240, 160});
   Ramp(img, 113, 16, {70, 70, 90}, {255, 255, 235});
-  Ramp(img, 129, 32, {2, 4, 14}, {40, 40, 90});
+  Ramp(img, 129, 16, {2, 4, 14}, {30, 30, 70});
+  Ramp(img, 145, 16, {70, 50, 20}, {235, 225, 190});
   Ramp(img, 161, 16, {40, 40, 70}, {255, 255, 255});
   const int horizon = 250;
   VGradient(img, 0, 0, w - 1, horizon, 1, 64);
@@ -122,16 +123,19 @@ IndexedImage DrawNightCity() {
     const int x = rng.Below(w), y = rng.Below(horizon - 60);
     Put(img, x, y, static_cast<uint8_t>(161 + rng.Below(16 - y * 10 / horizon)));
   }
-  // Moon with a soft halo.
+  // Moon with a soft halo and a few darker seas.
   const int mx = 380, my = 62;
-  for (int y = my - 40; y <= my + 40; ++y)
-    for (int x = mx - 40; x <= mx + 40; ++x) {
+  const struct { int x, y, r; } seas[] = {{-7, -5, 7}, {5, 4, 5}, {-2, 9, 4}, {8, -8, 3}};
+  for (int y = my - 44; y <= my + 44; ++y)
+    for (int x = mx - 44; x <= mx + 44; ++x) {
       const double d = std::hypot(x - mx, y - my);
       if (d <= 22) {
-        const double crater = std::sin(x * 0.7) * std::cos(y * 0.5) > 0.75 ? 3 : 0;
-        img.at(x, y) = static_cast<uint8_t>(113 + 15 - crater - std::max(0.0, (x - mx + 10) / 6.0));
-      } else if (d < 40) {
-        const int glow = static_cast<int>((40 - d) / 18 * 10);
+        double v = 15 - std::max(0.0, (x - mx + 8) / 5.0);
+        for (const auto& sea : seas)
+          if (std::hypot(x - mx - sea.x, y - my - sea.y) < sea.r) v -= 2.5;
+        img.at(x, y) = static_cast<uint8_t>(113 + std::clamp(static_cast<int>(v), 0, 15));
+      } else if (d < 44) {
+        const int glow = static_cast<int>((44 - d) * (44 - d) / 484.0 * 14);
         img.at(x, y) = static_cast<uint8_t>(std::min(64, img.at(x, y) + glow));
       }
     }
@@ -155,20 +159,33 @@ IndexedImage DrawNightCity() {
       x += bw + rng.Below(4);
     }
   }
-  // Water: the scene mirrored, darkened, broken into ripples.
+  // Water: dark, with the buildings' mirror image and the lights broken
+  // into dashes on every other row; the moon throws a path of glints.
   for (int y = horizon + 1; y < h; ++y) {
-    const int src_y = 2 * horizon - y;
-    const int wobble = static_cast<int>(std::sin(y * 0.9) * (1 + (y - horizon) / 30.0));
+    const int depth = y - horizon;
+    const int src_y = horizon - depth * 2 / 3;
+    const int wobble = static_cast<int>(std::lround(std::sin(y * 0.45) * (1 + depth / 30.0)));
+    const int base = 129 + std::min(8, 2 + depth / 16);
     for (int x = 0; x < w; ++x) {
-      const int sx = std::clamp(x + wobble, 0, w - 1);
+      const int sx = std::clamp(x + wobble, 1, w - 2);
       const uint8_t c = src_y >= 0 ? img.at(sx, src_y) : 1;
-      uint8_t out;
-      if (c >= 97 && c < 129) out = static_cast<uint8_t>(129 + 16 + (c - 97) / 2);  // lights
-      else if (c >= 65 && c < 97) out = static_cast<uint8_t>(129 + (c - 65) / 4);
-      else out = static_cast<uint8_t>(129 + std::min(31, c / 3));
-      if ((y + x / 7) % 5 == 0) out = static_cast<uint8_t>(std::max(129, out - 3));
+      uint8_t out = static_cast<uint8_t>(base);
+      if (c >= 65 && c < 97) out = static_cast<uint8_t>(129 + 1);
+      if (y % 2 == 0) {
+        for (int k = -1; k <= 1; ++k) {
+          const uint8_t n = img.at(sx + k, src_y);
+          if (n >= 97 && n < 113) out = static_cast<uint8_t>(145 + std::max(0, (n - 97) * 12 / 16 - depth / 12));
+        }
+      }
       img.at(x, y) = out;
     }
+  }
+  Rng glints(62);
+  for (int y = horizon + 3; y < h; y += 2) {
+    const int spread = 6 + (y - horizon) / 4;
+    const int len = 2 + glints.Below(4 + (y - horizon) / 12);
+    const int gx = mx - spread / 2 + glints.Below(spread + 1);
+    Fill(img, gx, y, gx + len, y, static_cast<uint8_t>(152 + glints.Below(9) - std::min(6, (y - horizon) / 20)));
   }
   Fill(img, 0, horizon, w - 1, horizon, 70);
   return img;
