@@ -2,6 +2,7 @@
 // round trip through the reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -104,8 +105,9 @@ TEST(PcxReadRejects, TruncatedAndForeignFiles) {
   four_bit[3] = 4;
   EXPECT_FALSE(DecodePcx(four_bit).has_value());
   // A stream that stops short of the last row.
-  std::vector<uint8_t> short_stream(good.begin(), good.begin() + kHeader + 4);
-  short_stream.insert(short_stream.end(), good.end() - 769, good.end());
+  std::vector<uint8_t> short_stream(kHeader + 4 + 769);
+  std::copy(good.begin(), good.begin() + kHeader + 4, short_stream.begin());
+  std::copy(good.end() - 769, good.end(), short_stream.begin() + kHeader + 4);
   EXPECT_FALSE(DecodePcx(short_stream).has_value());
 }
 
