@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "support/quiet_host.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class InputTest : public ::testing::Test {
     pc::BootMachine(host_, {});
     vk::ResetInputState();
   }
-  host::HeadlessHost host_{host::HeadlessOptions{}};
+  host::HeadlessHost host_{vktest::QuietHostOptions()};
 };
 
 TEST_F(InputTest, RangeClampsThePosition) {

@@ -56,11 +56,11 @@ void HeadlessHost::Advance(uint64_t t_us) {
 
 void HeadlessHost::DeliverNext() {
   auto& script = options_.script;
+  if (now_us_ < hold_until_us_) return;
   if (next_event_ >= script.size()) {
     if (pc::Keyboard().buffer.empty()) pc::RequestQuit();
     return;
   }
-  if (now_us_ < hold_until_us_) return;
   const ScriptEvent& event = script[next_event_];
   const bool stalled = now_us_ - hold_until_us_ > kStallLimitUs;
   switch (event.kind) {
