@@ -9,7 +9,6 @@ namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Logo palette.
 constexpr int kSky = 1, kSkyCount = 32;        // deep blue .. white (upper half of letters)
