@@ -123,7 +123,17 @@ void SdlHost::Pump() {
   Present();
 }
 
-void SdlHost::Idle() { SDL_WaitEventTimeout(nullptr, 2); }
+void SdlHost::Idle() {
+  // Sleep until the next event; with a frame still to present, only until
+  // the refresh allows it.
+  int timeout_ms = 8;
+  if (pc::Vga().change_serial != presented_serial_ || force_present_) {
+    const uint64_t due = last_present_us_ + refresh_us_;
+    const uint64_t now = NowUs();
+    timeout_ms = due > now ? static_cast<int>(std::min<uint64_t>(8, (due - now) / 1000 + 1)) : 0;
+  }
+  if (timeout_ms > 0) SDL_WaitEventTimeout(nullptr, timeout_ms);
+}
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
