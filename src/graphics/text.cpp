@@ -1,11 +1,7 @@
 #include "graphics/text.h"
 
-#include "graphics/screen.h"
-
-#if __has_include("format/font.h")
 #include "format/font.h"
-#define VK14_HAVE_FONT 1
-#endif
+#include "graphics/screen.h"
 
 namespace vk {
 
@@ -15,14 +11,7 @@ constexpr int32_t kRow = 640;
 constexpr int32_t kScreenPixels = 640 * 480;
 
 // Glyph `code`: 16 row bytes, bit 7 the leftmost pixel, in a 32-byte slot.
-const uint8_t* Glyph(uint8_t code) {
-#ifdef VK14_HAVE_FONT
-  return reinterpret_cast<const uint8_t*>(&kFontTable) + 32 * code;
-#else
-  static const uint8_t kBlank[32 * 256] = {};
-  return kBlank + 32 * code;
-#endif
-}
+const uint8_t* Glyph(uint8_t code) { return kFontTable + kFontSlotBytes * code; }
 
 void MapWriteBank(int32_t offset) {
   const uint16_t bank = static_cast<uint16_t>(offset >> 16);
