@@ -1,0 +1,48 @@
+// PutPixel within one bank and alternating across a bank end.
+#include <benchmark/benchmark.h>
+
+#include "graphics/screen.h"
+#include "host/headless/headless_host.h"
+#include "platform/machine.h"
+
+namespace {
+
+struct Rig {
+  Rig() {
+    pc::BootMachine(host, {});
+    vk::ResetScreenState();
+    vk::SetGraphicsMode();
+  }
+  host::HeadlessHost host{host::HeadlessOptions{}};
+};
+
+void BM_PutPixelOneBank(benchmark::State& state) {
+  Rig rig;
+  uint16_t x = 0;
+  for (auto _ : state) {
+    vk::PutPixel(x, 10, static_cast<uint8_t>(x));
+    x = static_cast<uint16_t>((x + 1) % 640);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PutPixelOneBank);
+
+void BM_PutPixelAcrossBanks(benchmark::State& state) {
+  Rig rig;
+  bool flip = false;
+  for (auto _ : state) {
+    vk::PutPixel(flip ? 255 : 256, 102, 7);  // offsets 65535 and 65536
+    flip = !flip;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PutPixelAcrossBanks);
+
+void BM_FillScreen(benchmark::State& state) {
+  Rig rig;
+  for (auto _ : state) vk::FillRect(0, 0, 639, 479, 3);
+  state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(BM_FillScreen);
+
+}  // namespace
