@@ -9,3 +9,5 @@ if(TARGET vk14_fligen)
   add_dependencies(vk14_bench vk14_fligen)
   target_compile_definitions(vk14_bench PRIVATE VK14_FLIGEN="$<TARGET_FILE:vk14_fligen>")
 endif()
+# The sound benchmarks play the issue's modules from the build folder.
+target_compile_definitions(vk14_bench PRIVATE VK14_BUILD_DIR="${CMAKE_BINARY_DIR}")
