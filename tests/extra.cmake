@@ -24,3 +24,10 @@ if(TARGET vk14_modgen)
   add_dependencies(vk14_tests vk14_modgen)
   target_compile_definitions(vk14_tests PRIVATE VK14_MODGEN="$<TARGET_FILE:vk14_modgen>")
 endif()
+# The issue builder's tests build fixture issues in-process; the full-size
+# issue's tests also run the reader built for it (vk14_full).
+target_link_libraries(vk14_tests PRIVATE vk14_fullissue_lib)
+if(TARGET vk14_full)
+  add_dependencies(vk14_tests vk14_full)
+  target_compile_definitions(vk14_tests PRIVATE VK14_FULL_BINARY="$<TARGET_FILE:vk14_full>")
+endif()
