@@ -1,6 +1,9 @@
 // The reader's command line and the headless host, end to end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "support/png_read.h"
 #include "support/run_reader.h"
 
@@ -47,6 +50,38 @@ TEST(HostRun, BadScriptIsReportedWithItsLine) {
   const vktest::ReaderRun run = vktest::RunReader(options);
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostRun, ScriptPathNeverTurnsOnASwitch) {
+  // The script lies in a folder whose name holds a switch word: the host
+  // takes --play and its value off the program's command line.
+  const std::string dir = vktest::PrepareDemoRun("path");
+  const std::string kiment_dir = dir + "/KIMENT_NOSOUND";
+  std::filesystem::create_directory(kiment_dir);
+  vktest::WriteWholeFile(kiment_dir + "/s.vks", "wait 100\n");
+  vktest::ReaderOptions options;
+  options.cwd = dir;
+  options.args = {"--play", kiment_dir + "/s.vks", "NOANIM", "NOSOUND"};
+  const vktest::ReaderRun run = vktest::RunReader(options);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.find("kiment"), std::string::npos) << run.out;
+}
+
+TEST(HostRun, SigtermEndsTheRunLikeAClosedWindow) {
+  const std::string dir = vktest::PrepareDemoRun("sigterm");
+  const std::string command = "cd '" + dir + "' && (" VK14_BINARY
+                              " --headless --drive-c drive_c --play /dev/stdin NOSOUND NOANIM > out.txt 2>&1 & "
+                              "pid=$!; sleep 1; kill -TERM $pid; wait $pid; echo $? > rc.txt) <<'EOF2'\n"
+                              "wait 600000000\nEOF2\n";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(vktest::ReadWholeFile(dir + "/rc.txt"), "0\n");
+  // The quit screen's motto reached standard output, the settings were written.
+  EXPECT_NE(vktest::ReadWholeFile(dir + "/out.txt").find("l\xC3\xA1ngész"), std::string::npos);
+  EXPECT_TRUE(vktest::FileExists(dir + "/VK#14.CFG"));
 }
 
 }  // namespace
