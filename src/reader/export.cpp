@@ -1,0 +1,7 @@
+#include "reader/export.h"
+
+namespace vk {
+
+void ExportArticle(const PString&) {}
+
+}  // namespace vk
