@@ -183,4 +183,19 @@ TEST(ArchiveFailure, FileErrorsEndTheRunNamingOperationAndFile) {
   }
 }
 
+TEST(ArchiveFailure, FailedCutBackStillPutsTheFileBack) {
+  TempDir dir;
+  Machine machine;
+  FixtureIssue issue({{"A.TXT", Pattern(100, 1)}, {"SEARCH.TXT", Pattern(50, 2)}});
+  fs::permissions(FixtureIssue::kDat, fs::perms::owner_write, fs::perm_options::remove);
+  vk::ResetArchiveState();
+  vk::BindIssue(issue.table());
+  ASSERT_TRUE(vk::OpenDataFile());
+  pc::Dos().fault = [](pc::DosOp op, std::string_view) { return op == pc::DosOp::kTruncate ? 5 : 0; };
+  EXPECT_THROW(vk::CloseDataFile(), pc::ProgramExit);
+  EXPECT_NE(machine.console().find("VK#14.DAT"), std::string::npos);
+  EXPECT_EQ(fs::status(FixtureIssue::kDat).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(fs::file_size(FixtureIssue::kDat), 150u);
+}
+
 }  // namespace

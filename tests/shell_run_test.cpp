@@ -132,4 +132,33 @@ TEST_F(ShellRun, QuitScreenShowsKilepAsStored) {
   EXPECT_EQ(r.out.find(kMotto), std::string::npos);
 }
 
+TEST(ShellRunFull, XmsLineAndCutBackOnTheFullSizeIssue) {
+  const fs::path full = fs::path(VK14_BUILD_DIR) / "fullissue";
+  if (!fs::exists(full / "VK#14.DAT")) GTEST_SKIP() << "no full-size issue in " << full;
+  TempDir dir;
+  fs::copy_file(full / "VK#14.DAT", FixtureIssue::kDat);
+  fs::copy_file(full / "VK#14.TBL", "VK#14.TBL");
+  fs::create_directories("cdrive");
+  const uintmax_t built = fs::file_size(FixtureIssue::kDat);
+
+  RunResult r = RunVk14("wait 15000\nclose\n", "NOSOUND NOANIM");
+  EXPECT_EQ(r.code, 0);
+  const std::string line = "Az adatok feltöltése az XMS memóriába: [" + std::string(26, '.') + " ] Kész! \n";
+  EXPECT_EQ(r.out.substr(0, kBanner.size() + 2 + line.size()), kBanner + "\n\n" + line);
+  EXPECT_EQ(fs::file_size(FixtureIssue::kDat), built);
+
+  r = RunVk14("wait 15000\nclose\n", "NOSOUND NOANIM NOXMS");
+  EXPECT_EQ(r.code, 0);
+  // SEARCH.TXT is the last row; the file ends two bytes into it.
+  std::ifstream table("VK#14.TBL");
+  std::string word, name;
+  long long offset = 0, size = 0, pages = 0, search = -1;
+  table >> word >> word;
+  while (table >> name >> offset >> size >> pages) {
+    if (name == "SEARCH.TXT") search = offset;
+  }
+  ASSERT_GE(search, 0);
+  EXPECT_EQ(fs::file_size(FixtureIssue::kDat), static_cast<uintmax_t>(search + 2));
+}
+
 }  // namespace

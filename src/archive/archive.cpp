@@ -185,20 +185,23 @@ bool OpenDataFile() {
 void CloseDataFile() {
   ArchiveState& a = State();
   if (!a.DataFileOpen) return;
+  a.DataFileOpen = false;
+  // A failure ends the run, but the file is closed and its attributes put
+  // back first.
+  auto fail = [&](const char* operation, int err) {
+    pc::DosClose(a.DataFile);
+    pc::DosSetAttributes(kDataFileName, a.DataFileAttributes);
+    IoFailure(operation, kDataFileName, err);
+  };
   if (!a.XmsMode) {
     const uint16_t r = FindEntry("SEARCH.TXT");
-    if (r != 0) {
-      const int64_t end = static_cast<int64_t>(Row(r).Offset) + 2;
-      if (end >= 0 && end <= UINT32_MAX) {
-        int err = pc::DosSeek(a.DataFile, static_cast<uint32_t>(end));
-        if (err != 0) IoFailure(kIoSeek, kDataFileName, err);
-        err = pc::DosTruncate(a.DataFile);
-        if (err != 0) IoFailure(kIoTruncate, kDataFileName, err);
-      }
+    if (r != 0 && Row(r).Offset >= 0) {
+      const uint32_t end = static_cast<uint32_t>(Row(r).Offset) + 2;
+      if (int err = pc::DosSeek(a.DataFile, end); err != 0) fail(kIoSeek, err);
+      if (int err = pc::DosTruncate(a.DataFile); err != 0) fail(kIoTruncate, err);
     }
   }
-  a.DataFileOpen = false;
-  int err = pc::DosClose(a.DataFile);
+  const int err = pc::DosClose(a.DataFile);
   pc::DosSetAttributes(kDataFileName, a.DataFileAttributes);
   if (err != 0) IoFailure(kIoClose, kDataFileName, err);
 }
