@@ -58,6 +58,10 @@ const std::string kLargestArticle = "14-10-01.TXT";
 constexpr int kLargestPages = 40;
 constexpr int64_t kMostPagesBytes = 42'000;
 
+// Sum of the entries' whole KB: the upload bar of a 2,694,195-byte file
+// (2631 KB) then ends on round(2631 / 2531 * 25) = 26 dots.
+constexpr int64_t kUploadBlockKb = 2531;
+
 const std::vector<std::string> kModuleNames = {"VK#14_01.MOD", "VK#14_02.MOD", "VK#14_03.S3M"};
 
 struct Article {
@@ -284,74 +288,132 @@ Issue MakeFullIssue(const Options& options) {
   }
   regular.back()->size += bytes_left - shared;
 
-  for (int i = 0; i < static_cast<int>(articles.size()); ++i) {
-    Article& a = articles[i];
+  for (Article& a : articles) {
     if (a.name == kLargestArticle) a.size = Figures::kLargestText;
     if (a.name == kMostPagesArticle) a.size = kMostPagesBytes;
-    try {
-      add_text(a.name, MakeText(rng, a.title, ArticleLines(rng, a, articles, i), a.size, 78));
-    } catch (const BuildError& e) {
-      throw BuildError(a.name + " (" + std::to_string(a.lines) + " lines): " + e.what());
-    }
   }
 
-  // --- entries in data-file order -------------------------------------------
-  const auto push_text = [&](const std::string& name) { issue.entries.push_back({name, texts.at(name)}); };
-  for (const char* name : {"FOMENU.TXT", "HELP.TXT", "ZENEINK.TXT", "IMPRESUM.TXT"}) push_text(name);
-  for (int s = 1; s <= kSections; ++s) push_text(std::to_string(s) + ".TXT");
-  for (int k = 110; k <= 112; ++k) push_text(std::to_string(k) + ".TXT");
-  for (const Article& a : articles) push_text(a.name);
-
+  // --- the reader's screens and animations ------------------------------------
   std::vector<std::string> interface{"MENUKEP.PCX", "ZKLOGO.PCX", "OPTIO.PCX", "OPTICSU.PCX",
                                      "BIZTOS.PCX"};
   for (const char* kind : {"BE", "KI"}) {
     for (int i = 1; i <= 8; ++i) interface.push_back("GOMB" + std::to_string(i) + kind + ".PCX");
   }
   interface.push_back("ANIMKEP.PCX");
-  for (const std::string& name : interface) issue.entries.push_back({name, FindAsset(options, name)});
-  std::vector<Entry> tail;
+  std::vector<Entry> interface_entries, tail;
+  for (const std::string& name : interface) interface_entries.push_back({name, FindAsset(options, name)});
   for (const char* name : {"URHAJO1.FLI", "URHAJO2.FLI"}) tail.push_back({name, FindAsset(options, name)});
   tail.push_back({"BOOKMARK.TXT", texts.at("BOOKMARK.TXT")});
   tail.push_back({"SEARCH.TXT", texts.at("SEARCH.TXT")});
 
-  // --- twelve article pictures fill the file to its size --------------------
-  int64_t used = 0;
-  for (const Entry& e : issue.entries) used += static_cast<int64_t>(e.bytes.size());
-  for (const Entry& e : tail) used += static_cast<int64_t>(e.bytes.size());
+  // --- sizes of the twelve article pictures, which fill the file --------------
+  std::vector<int64_t> sizes;  // every entry but the articles and link pictures
+  for (const auto& [name, bytes] : texts) sizes.push_back(static_cast<int64_t>(bytes.size()));
+  for (const Entry& e : interface_entries) sizes.push_back(static_cast<int64_t>(e.bytes.size()));
+  for (const Entry& e : tail) {
+    if (issuebuild::ExtensionOf(e.name) == "FLI") sizes.push_back(static_cast<int64_t>(e.bytes.size()));
+  }
   struct Size {
     uint16_t w, h;
   };
   const Size inline_sizes[6] = {{160, 96}, {128, 96}, {144, 112}, {200, 128}, {160, 80}, {97, 128}};
-  std::vector<std::string> pictures(12);
+  int64_t inline_bytes[6];
   for (int i = 0; i < 6; ++i) {
     const Size s = inline_sizes[i];
-    const int64_t bytes = 897 + (s.w & 1 ? s.h : 0) + static_cast<int64_t>(0.7 * s.w * s.h) + 13 * i;
-    pictures[6 + i] = PictureOfSize(s.w, s.h, 110, 255, bytes, 700 + i);
-    used += bytes;
+    inline_bytes[i] = 897 + (s.w & 1 ? s.h : 0) + static_cast<int64_t>(0.7 * s.w * s.h) + 13 * i;
+    sizes.push_back(inline_bytes[i]);
   }
+  int64_t used = std::accumulate(sizes.begin(), sizes.end(), int64_t{0});
+  for (const Article& a : articles) used += a.size;
   const int64_t room = Figures::kDataBytes - used;
+  if (room < 6 * 20000) {
+    throw BuildError("full issue: the interface pictures and animations take too much room; " +
+                     std::to_string(room) + " bytes are left for the article pictures");
+  }
   const double shares[6] = {1.3, 1.0, 0.8, 1.2, 0.9, 0.8};
+  int64_t link_bytes[6], given = 0;
+  for (int i = 0; i < 6; ++i) {
+    link_bytes[i] = i == 5 ? room - given
+                           : static_cast<int64_t>(static_cast<double>(room) * shares[i] / 6.0);
+    given += link_bytes[i];
+    sizes.push_back(link_bytes[i]);
+  }
+
+  // --- the XMS copy's block size --------------------------------------------
+  // The reader sizes its XMS block as the sum of the entries' whole KB and
+  // draws its upload bar from that figure: 26 dots for issue 14. Moving a few
+  // bytes between two articles changes the sum by one KB at a time.
+  int64_t need = 0;
+  for (int64_t v : sizes) need += v / 1024;
+  for (const Article& a : articles) need += a.size / 1024;
+  std::vector<Article*> movable;
+  for (Article* a : regular) {
+    if (a->lines >= 36) movable.push_back(a);
+  }
+  const auto fits = [](const Article& a, int64_t size) {
+    return size >= 30 * a.lines && size <= 60 * a.lines;
+  };
+  for (int guard = 0; need != kUploadBlockKb && guard < 1000; ++guard) {
+    const bool up = need < kUploadBlockKb;
+    bool moved = false;
+    for (Article* a : movable) {
+      const int64_t m = a->size % 1024;
+      const int64_t delta = up ? 1024 - m : m + 1;  // bytes a gains (up) or gives (down)
+      for (Article* b : movable) {
+        if (b == a) continue;
+        const int64_t mb = b->size % 1024;
+        const bool keeps_kb = up ? mb >= delta : mb + delta < 1024;
+        const int64_t a_size = a->size + (up ? delta : -delta);
+        const int64_t b_size = b->size + (up ? -delta : delta);
+        if (keeps_kb && fits(*a, a_size) && fits(*b, b_size)) {
+          a->size = a_size;
+          b->size = b_size;
+          need += up ? 1 : -1;
+          moved = true;
+          break;
+        }
+      }
+      if (moved) break;
+    }
+    if (!moved) break;
+  }
+  if (need != kUploadBlockKb) {
+    throw BuildError("full issue: the entries' whole KB add up to " + std::to_string(need) +
+                     ", not " + std::to_string(kUploadBlockKb));
+  }
+
+  // --- the texts and pictures themselves ---------------------------------------
+  for (int i = 0; i < static_cast<int>(articles.size()); ++i) {
+    Article& a = articles[i];
+    try {
+      add_text(a.name, MakeText(rng, a.title, ArticleLines(rng, a, articles, i), a.size, 78));
+    } catch (const BuildError& e) {
+      throw BuildError(a.name + " (" + std::to_string(a.lines) + " lines): " + e.what());
+    }
+  }
+  const auto push_text = [&](const std::string& name) { issue.entries.push_back({name, texts.at(name)}); };
+  for (const char* name : {"FOMENU.TXT", "HELP.TXT", "ZENEINK.TXT", "IMPRESUM.TXT"}) push_text(name);
+  for (int s = 1; s <= kSections; ++s) push_text(std::to_string(s) + ".TXT");
+  for (int k = 110; k <= 112; ++k) push_text(std::to_string(k) + ".TXT");
+  for (const Article& a : articles) push_text(a.name);
+  for (Entry& e : interface_entries) issue.entries.push_back(std::move(e));
+
   const Size candidates[] = {{640, 480}, {480, 360}, {400, 300}, {320, 240},
                              {320, 200}, {256, 192}, {200, 150}, {160, 120}};
-  if (room < 6 * 20000) {
-    throw BuildError("full issue: the interface pictures and animations take " +
-                     std::to_string(used) + " bytes; too little is left for the article pictures");
-  }
-  int64_t given = 0;
   for (int i = 0; i < 6; ++i) {
-    int64_t bytes = static_cast<int64_t>(static_cast<double>(room) * shares[i] / 6.0);
-    if (i == 5) bytes = room - given;
-    given += bytes;
     const Size* best = nullptr;
     double best_fit = 0;
     for (const Size& c : candidates) {
-      const double fit = std::abs(static_cast<double>(bytes - 897) / (c.w * c.h) - 0.75);
+      const double fit = std::abs(static_cast<double>(link_bytes[i] - 897) / (c.w * c.h) - 0.75);
       if (!best || fit < best_fit) best = &c, best_fit = fit;
     }
-    pictures[i] = PictureOfSize(best->w, best->h, 0, 255, bytes, 100 + i);
+    issue.entries.push_back(
+        {"KEP" + Two(i + 1) + ".PCX", PictureOfSize(best->w, best->h, 0, 255, link_bytes[i], 100 + i)});
   }
-  for (int i = 0; i < 12; ++i) {
-    issue.entries.push_back({"KEP" + Two(i + 1) + ".PCX", std::move(pictures[i])});
+  for (int i = 0; i < 6; ++i) {
+    const Size s = inline_sizes[i];
+    issue.entries.push_back(
+        {"KEP" + Two(i + 7) + ".PCX", PictureOfSize(s.w, s.h, 110, 255, inline_bytes[i], 700 + i)});
   }
   for (Entry& e : tail) issue.entries.push_back(std::move(e));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "full_issue.h"
 #include "full_text.h"
@@ -44,23 +45,32 @@ void EncodeRow(int y, uint16_t width, uint8_t first, uint8_t last, double phase,
     const double t = Plasma(x, y, phase);
     return static_cast<uint8_t>(first + std::min<int>(top - first, static_cast<int>(t * (top - first + 1))));
   };
-  // Spread the runs evenly between the literals.
-  int x = 0;
+  // Spread the runs evenly between the literals, and shift the pattern from
+  // row to row so the runs do not line up into stripes.
+  std::vector<int> tokens;  // 0: a literal pixel; n > 0: a run of n pixels
   int64_t runs_done = 0, literals_done = 0, run_pixels_done = 0;
-  const int64_t tokens = literals + runs;
-  for (int64_t k = 0; k < tokens; ++k) {
+  const int64_t count = literals + runs;
+  for (int64_t k = 0; k < count; ++k) {
     const bool take_run = runs_done < runs && (literals_done >= literals ||
-                                               (runs_done + 1) * tokens <= (k + 1) * runs);
+                                               (runs_done + 1) * count <= (k + 1) * runs);
     if (take_run) {
       ++runs_done;
       const int64_t upto = run_pixels * runs_done / runs;
-      const int length = static_cast<int>(upto - run_pixels_done);
+      tokens.push_back(static_cast<int>(upto - run_pixels_done));
       run_pixels_done = upto;
-      out.push_back(static_cast<char>(0xC0 | length));
-      out.push_back(static_cast<char>(value(x, last)));
-      x += length;
     } else {
       ++literals_done;
+      tokens.push_back(0);
+    }
+  }
+  std::rotate(tokens.begin(), tokens.begin() + (static_cast<int64_t>(y) * 7919) % count, tokens.end());
+  int x = 0;
+  for (int length : tokens) {
+    if (length > 0) {
+      out.push_back(static_cast<char>(0xC0 | length));
+      out.push_back(static_cast<char>(value(x + length / 2, literal_last)));
+      x += length;
+    } else {
       out.push_back(static_cast<char>(value(x, literal_last)));
       x += 1;
     }
@@ -88,7 +98,7 @@ std::string PictureOfSize(uint16_t width, uint16_t height, uint8_t first, uint8_
   }
   out.push_back(0x0C);
   const double hue = rng.Unit() * 2 * kPi;
-  const int span = std::max(1, last - first);
+  const int span = std::max(1, std::min<int>(last, 0xBF) - first);
   for (int i = 0; i < 256; ++i) {
     const double t = std::clamp(static_cast<double>(i - first) / span, 0.0, 1.0) * 2 * kPi;
     for (int c = 0; c < 3; ++c) {
