@@ -18,7 +18,7 @@
 #include "graphics/pcx.h"
 #include "graphics/pointer.h"
 #include "graphics/transition.h"
-#include "shell/pending_stubs.h"
+#include "reader/page.h"
 #include "sound/music.h"
 #include "shell/settings.h"
 
@@ -94,7 +94,7 @@ void StartUp() {
 
   pc::DosSetBreakCheck(false);
   SetPointerShape(1);
-  pending::ClearHighlightTerm();
+  Viewer().HighlightTerm.clear();
 
   if (!pc::DosArgs().empty()) {
     if (HasSwitch("NOSOUND")) Music().SoundEnabled = false;
