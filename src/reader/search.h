@@ -7,11 +7,14 @@
 
 namespace vk {
 
+// HighlightTerm and LastSearchTerm live in the viewer's state (page.h).
+inline constexpr int kMaxCountedPages = 1000;
+
 struct SearchState {
-  PString HighlightTerm;   // marked in the articles opened from the results
-  PString LastSearchTerm;  // copied into HighlightTerm by a results link
-  uint16_t PageHitCounts[1001] = {};  // index 1..1000; 0 is the title line
-  uint32_t PageWritePosition = 0;     // next offset of a generated line
+  // Hits per page of the article being scanned: index 1..1000; 0 is the
+  // title line. Hits on pages past 1000 count in the total only.
+  uint16_t PageHitCounts[kMaxCountedPages + 1] = {};
+  int32_t PageWritePosition = 0;  // offset of the next generated line
 };
 SearchState& Search();
 void ResetSearchState();
