@@ -108,6 +108,8 @@ PString ReadTitle();
 void SkipLines(int lines);
 // Moves the reading position by delta bytes, keeping the window in step.
 void MoveReading(int32_t delta);
+// Puts the reading position at `position` with the window refilled there.
+void SeekReading(int32_t position);
 // The byte at the reading position (0 past the end of the entry).
 uint8_t ReadingByte();
 // The entry's Size (0 when no entry is current).
