@@ -126,12 +126,17 @@ int SoundLoadModule(const char* name, const ModulePlayer* player, int* handle) {
   int recognised = 0;
   if (player->Identify(bytes.data(), &recognised) != kSoundOk || !recognised) return Fail(kSoundInvalidModule);
 
-  openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
-                                                              nullptr, openmpt_error_func_ignore, nullptr,
-                                                              nullptr, nullptr, nullptr);
+  openmpt_module* module = nullptr;
+  {
+    AudioLock lock;  // every call into the module library holds the device
+    module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                                openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    if (module != nullptr) {
+      openmpt_module_set_repeat_count(module, -1);  // background music loops
+      openmpt_module_ctl_set_integer(module, "dither", 0);
+    }
+  }
   if (module == nullptr) return Fail(kSoundInvalidModule);
-  openmpt_module_set_repeat_count(module, -1);  // background music loops
-  openmpt_module_ctl_set_integer(module, "dither", 0);
   *handle = lib.next_handle++;
   lib.modules[*handle] = soundlib::LoadedModule{module, player};
   return kSoundOk;
@@ -164,8 +169,8 @@ int SoundFreeModule(int handle) {
   {
     AudioLock lock;
     if (lib.playing == it->second.module) lib.playing = nullptr;
+    openmpt_module_destroy(it->second.module);
   }
-  openmpt_module_destroy(it->second.module);
   lib.modules.erase(it);
   return kSoundOk;
 }
@@ -177,7 +182,7 @@ int SoundClose() {
     AudioLock lock;
     lib.playing = nullptr;
   }
-  if (!lib.silent) TheHost().CloseAudio();
+  if (!lib.silent) TheHost().CloseAudio();  // the callback has stopped for good
   for (auto& [handle, loaded] : lib.modules) openmpt_module_destroy(loaded.module);
   lib.modules.clear();
   lib.initialised = false;
