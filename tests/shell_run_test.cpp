@@ -1,7 +1,14 @@
 // Whole runs of the reader through the headless host: start-up errors,
 // switches, the data file put back, the quit screen and the settings file.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
 
 #include <cstdio>
 
@@ -130,6 +137,42 @@ TEST_F(ShellRun, QuitScreenShowsKilepAsStored) {
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find(Text("Viszl\xA0t!\n") + Text("K\x94sz\x94nj\x81k.\n")), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find(kMotto), std::string::npos);
+}
+
+TEST_F(ShellRun, TerminationSignalEndsLikeAClosedWindow) {
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    fs::remove("VK#14.CFG");
+    // A script that keeps the first page waiting for a long time.
+    WriteBytes("script.txt", {});
+    const std::string script = "wait 15000\nwait 2000000000\nkey Enter\n";
+    WriteBytes("script.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {VK14_BINARY, "--headless", "--issue-table", "VK#14.TBL", "--play", "script.txt",
+                                     "--drive-c", "cdrive", "NOSOUND", "NOXMS"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, VK14_BINARY, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Wait until the start-up is through (the banner's empty line is out).
+    for (int i = 0; i < 200 && ReadBytes("out.txt").size() < kBanner.size() + 2; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, signal_number);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << signal_number;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << signal_number;
+    const auto out = ReadBytes("out.txt");
+    EXPECT_NE(std::string(out.begin(), out.end()).find(kMotto), std::string::npos) << signal_number;
+    EXPECT_EQ(fs::file_size("VK#14.CFG"), 772u) << signal_number;
+    EXPECT_EQ(DatSize(), static_cast<uintmax_t>(issue_.offset(3)) + 2) << signal_number;
+  }
 }
 
 TEST(ShellRunFull, XmsLineAndCutBackOnTheFullSizeIssue) {
