@@ -152,7 +152,9 @@ TEST(FullIssue, IsTheSameOnEveryRunAndIsWhatTheBuildShips) {
   EXPECT_EQ(ReadWholeFile(table), TableText(LayOut(FullIssue()), FullIssue().key));
 }
 
-TEST(FullIssue, TheReaderUploadsItWithTwentySixDots) {
+// vk14_full carries the full-size issue's directory compiled in: no table
+// is bound here, so the upload bar's figure comes from the generated source.
+TEST(FullIssue, ItsReaderRunsOnTheCompiledInDirectory) {
 #ifndef VK14_FULL_BINARY
   GTEST_SKIP() << "vk14_full is not built";
 #else
@@ -161,7 +163,8 @@ TEST(FullIssue, TheReaderUploadsItWithTwentySixDots) {
   vktest::ReaderOptions run;
   run.cwd = dir.string();
   run.binary = VK14_FULL_BINARY;
-  run.args = {"--issue-table", "VK#14.TBL", "--audio", "off", "NOSOUND", "NOANIM"};
+  fs::remove(dir / "VK#14.TBL");
+  run.args = {"--audio", "off", "NOSOUND", "NOANIM"};
   run.script = "wait 15000\nkey Esc\n";
   const vktest::ReaderRun result = vktest::RunReader(run);
   EXPECT_EQ(result.exit_code, 0) << result.err;
