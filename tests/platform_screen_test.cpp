@@ -44,11 +44,12 @@ TEST_P(ScreenTest, BankCallsOnlyWhenTheBankChanges) {
   vk::PutPixel(10, 10, 1);
   vk::PutPixel(11, 10, 1);
   EXPECT_EQ(pc::Vga().bank_calls, before);  // still bank 0
+  // Alternating between banks 0 and 1: one call per pixel after the first.
   for (int i = 0; i < 4; ++i) {
     vk::PutPixel(255, 102, 1);
     vk::PutPixel(256, 102, 1);
   }
-  EXPECT_EQ(pc::Vga().bank_calls, before + 8);
+  EXPECT_EQ(pc::Vga().bank_calls, before + 7);
 }
 
 TEST_P(ScreenTest, WritesPastTheScreenAreDropped) {
