@@ -1,7 +1,6 @@
 // Placeholders of the reader's entry points until the reader lands.
 #include "input/input.h"
 #include "platform/exit.h"
-#include "reader/export.h"
 #include "reader/options.h"
 #include "reader/viewer.h"
 
@@ -13,7 +12,5 @@ PString ViewArticle(const PString&, uint16_t&, uint16_t&) {
 }
 
 bool ShowOptions() { return false; }
-
-void ExportAllArticles() { throw pc::ProgramExit{0}; }
 
 }  // namespace vk
