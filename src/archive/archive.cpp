@@ -75,8 +75,10 @@ int32_t ReadArchive(int32_t offset, void* destination, int32_t count) {
   if (count <= 0) return 0;
   if (count > WindowSize) count = WindowSize;
   if (a.XmsMode) {
-    XmsRead(a.XmsHandle, destination, static_cast<uint32_t>(count), static_cast<uint32_t>(offset));
-    return count;
+    // A move outside the block delivers nothing.
+    const uint16_t status =
+        XmsRead(a.XmsHandle, destination, static_cast<uint32_t>(count), static_cast<uint32_t>(offset));
+    return status == 1 ? count : 0;
   }
   if (offset < 0) IoFailure(kIoSeek, kDataFileName, pc::kDosGeneralFailure);
   int err = pc::DosSeek(a.DataFile, static_cast<uint32_t>(offset));
