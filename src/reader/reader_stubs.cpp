@@ -1,7 +1,6 @@
 // Placeholders of the reader's entry points until the reader lands.
 #include "input/input.h"
 #include "platform/exit.h"
-#include "reader/options.h"
 #include "reader/viewer.h"
 
 namespace vk {
@@ -10,7 +9,5 @@ PString ViewArticle(const PString&, uint16_t&, uint16_t&) {
   ReadKey();
   return "_EXIT";
 }
-
-bool ShowOptions() { return false; }
 
 }  // namespace vk
