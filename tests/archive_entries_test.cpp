@@ -120,7 +120,9 @@ TEST_P(ArchiveTest, ExtractionWritesWholeChunksAndTheTail) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     CountReads();
     vk::ExtractEntry(vk::PString(cases[i].name));
-    if (!GetParam()) EXPECT_EQ(Loads(), cases[i].loads) << cases[i].name;
+    if (!GetParam()) {
+      EXPECT_EQ(Loads(), cases[i].loads) << cases[i].name;
+    }
     EXPECT_EQ(ReadBytes(cases[i].name), issue.plain(i)) << cases[i].name;
   }
   // Lower case is upper-cased first; a missing name creates nothing.
