@@ -138,9 +138,19 @@ uint8_t ReadingByte() {
 }
 
 void MoveReading(int32_t delta) {
-  g_viewer.EntryPos += delta;
-  g_viewer.WindowPos += delta;
-  SyncTextWindow(g_viewer.EntryPos, g_viewer.WindowPos);
+  ViewerState& v = g_viewer;
+  v.EntryPos += delta;
+  v.WindowPos += delta;
+  const uint16_t r = Archive().CurrentEntry;
+  if (v.WindowPos < 1 && r != 0 && r <= RowCount()) {
+    // A step back out of the window: reload it ending at EntryPos, but never
+    // from before the entry's first byte.
+    const int32_t start = std::max<int32_t>(1, v.EntryPos - WindowSize + 1);
+    ReadArchive(Row(r).Offset + start - 1, Archive().TextWindow.data(), WindowSize);
+    v.WindowPos = v.EntryPos - start + 1;
+    return;
+  }
+  SyncTextWindow(v.EntryPos, v.WindowPos);
 }
 
 void SeekReading(int32_t position) {
