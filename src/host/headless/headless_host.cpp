@@ -34,7 +34,10 @@ void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
 
-HeadlessHost::~HeadlessHost() { CloseAudio(); }
+HeadlessHost::~HeadlessHost() {
+  CloseAudio();
+  if (wav_started_) WriteWav();
+}
 
 void HeadlessHost::Pump() {
   if (QuitSignalled()) pc::RequestQuit();
@@ -101,15 +104,22 @@ bool HeadlessHost::OpenAudio(pc::AudioSpec& spec, pc::AudioCallback callback, vo
   audio_spec_ = spec;
   audio_callback_ = callback;
   audio_user_ = user;
-  audio_open_ = true;
   audio_paused_ = true;
-  audio_start_us_ = now_us_;
-  audio_frames_done_ = 0;
+  // One WAV for the whole run: a device opened again (a music change)
+  // continues it, and the time it was closed is silence.
+  if (!wav_started_) {
+    wav_started_ = true;
+    audio_start_us_ = now_us_;
+    audio_frames_done_ = 0;
+  } else {
+    RenderAudio();
+  }
+  audio_open_ = true;
   return true;
 }
 
 void HeadlessHost::RenderAudio() {
-  if (!audio_open_ || options_.wav_path.empty()) return;
+  if (!wav_started_ || options_.wav_path.empty()) return;
   const uint64_t due = (now_us_ - audio_start_us_) * static_cast<uint64_t>(audio_spec_.rate_hz) / 1000000;
   const int channels = audio_spec_.channels;
   std::vector<int16_t> chunk;
@@ -117,7 +127,9 @@ void HeadlessHost::RenderAudio() {
     const int frames = static_cast<int>(std::min<uint64_t>(due - audio_frames_done_,
                                                            static_cast<uint64_t>(audio_spec_.buffer_frames)));
     chunk.assign(static_cast<size_t>(frames) * channels, 0);
-    if (!audio_paused_ && audio_callback_ != nullptr) audio_callback_(audio_user_, chunk.data(), frames);
+    if (audio_open_ && !audio_paused_ && audio_callback_ != nullptr) {
+      audio_callback_(audio_user_, chunk.data(), frames);
+    }
     wav_samples_.insert(wav_samples_.end(), chunk.begin(), chunk.end());
     audio_frames_done_ += static_cast<uint64_t>(frames);
   }
@@ -128,7 +140,6 @@ void HeadlessHost::CloseAudio() {
   RenderAudio();
   audio_open_ = false;
   audio_callback_ = nullptr;
-  WriteWav();
 }
 
 void HeadlessHost::WriteWav() {
@@ -149,14 +160,13 @@ void HeadlessHost::WriteWav() {
   PutLe16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   PutLe32(out, data_bytes);
-  for (int16_t s : wav_samples_) PutLe16(out, static_cast<uint16_t>(s));
+  for (int16_t sample : wav_samples_) PutLe16(out, static_cast<uint16_t>(sample));
   if (FILE* file = std::fopen(options_.wav_path.c_str(), "wb")) {
     std::fwrite(out.data(), 1, out.size(), file);
     std::fclose(file);
   } else if (failure_.empty()) {
     failure_ = "cannot write " + options_.wav_path;
   }
-  wav_samples_.clear();
 }
 
 }  // namespace host

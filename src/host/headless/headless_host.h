@@ -37,6 +37,9 @@ class HeadlessHost final : public pc::Host {
   void PauseAudio(bool paused) override { audio_paused_ = paused; }
   void CloseAudio() override;
 
+  // Writes the WAV rendered so far (also done when the host ends).
+  void FlushWav() { if (wav_started_) WriteWav(); }
+
   // A screenshot that could not be written, for the run's end report.
   const std::string& failure() const { return failure_; }
 
@@ -56,6 +59,7 @@ class HeadlessHost final : public pc::Host {
   void* audio_user_ = nullptr;
   pc::AudioSpec audio_spec_;
   bool audio_open_ = false;
+  bool wav_started_ = false;
   bool audio_paused_ = true;
   uint64_t audio_frames_done_ = 0;
   uint64_t audio_start_us_ = 0;
