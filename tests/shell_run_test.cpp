@@ -139,6 +139,18 @@ TEST_F(ShellRun, QuitScreenShowsKilepAsStored) {
   EXPECT_EQ(r.out.find(kMotto), std::string::npos);
 }
 
+TEST_F(ShellRun, ExportRunEndsBeforeSoundAndXms) {
+  const auto before = ReadBytes(FixtureIssue::kDat);
+  const RunResult r = RunVk14("", "kiment");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.rfind(kBanner + "\n\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find("XMS"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(kMotto), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists("SOUND.CFG"));
+  EXPECT_FALSE(fs::exists("VK#14.CFG"));
+  EXPECT_EQ(ReadBytes(FixtureIssue::kDat), before);
+}
+
 TEST_F(ShellRun, TerminationSignalEndsLikeAClosedWindow) {
   for (int signal_number : {SIGTERM, SIGINT}) {
     fs::remove("VK#14.CFG");
