@@ -37,12 +37,12 @@ uint32_t PictureColour(const vk::fmt::IndexedImage& image, int x, int y) {
 }
 
 // Counts the pixels of the shot inside the picture placed at (left, top)
-// (rows from `first_row` on) that differ from it, leaving out the pointer's
-// box at the mouse position (mx, my).
+// (its rows up to `rows`) that differ from it, leaving out the pointer's box
+// at the mouse position (mx, my).
 int Mismatches(const vktest::Image& shot, const vk::fmt::IndexedImage& image, int left, int top,
-               int first_row, int mx, int my) {
+               int rows, int mx, int my) {
   int wrong = 0;
-  for (int y = first_row; y < image.height; ++y)
+  for (int y = 0; y < image.height && y < rows; ++y)
     for (int x = 0; x < image.width; ++x) {
       const int sx = left + x, sy = top + y;
       if (sx > mx && sx <= mx + 16 && sy > my && sy <= my + 16) continue;
@@ -82,8 +82,9 @@ TEST(GraphicsScreens, LogoMenuAndExitQuestionInAWholeRun) {
   EXPECT_EQ(changed_colours.size(), 2u);
   EXPECT_TRUE(changed_colours.count(0));
 
-  // The menu frame's bottom bar, and the exit question over it; the
-  // pointer sits at the mouse's start place.
+  // The menu frame's head band (below it the viewer draws its page and
+  // button states), and the exit question over it; the pointer sits at the
+  // mouse's start place.
   const auto menu_picture = vk::fmt::ReadPcxFile((kPictures / "MENUKEP.PCX").string());
   const auto question = vk::fmt::ReadPcxFile((kPictures / "BIZTOS.PCX").string());
   ASSERT_TRUE(menu_picture && question);
@@ -91,8 +92,8 @@ TEST(GraphicsScreens, LogoMenuAndExitQuestionInAWholeRun) {
   ASSERT_TRUE(vktest::ReadPng(dir + "/menu.png", menu));
   ASSERT_TRUE(vktest::ReadPng(dir + "/exit.png", exit_shot));
   ASSERT_EQ(menu.width, 640);
-  EXPECT_EQ(Mismatches(menu, *menu_picture, 0, 0, 410, 320, 240), 0);
-  EXPECT_EQ(Mismatches(exit_shot, *question, 188, 204, 0, 320, 240), 0);
+  EXPECT_EQ(Mismatches(menu, *menu_picture, 0, 0, 56, 320, 240), 0);
+  EXPECT_EQ(Mismatches(exit_shot, *question, 188, 204, 480, 320, 240), 0);
 }
 
 TEST(GraphicsScreens, ButtonsPressedAndReleased) {
@@ -128,7 +129,7 @@ TEST(GraphicsScreens, ButtonsPressedAndReleased) {
       const auto menu_palette = vk::fmt::ReadPcxFile((kPictures / "MENUKEP.PCX").string())->palette;
       vk::fmt::IndexedImage under_menu = *picture;
       under_menu.palette = menu_palette;
-      EXPECT_EQ(Mismatches(image, under_menu, rect.x1, rect.y1, 0, -100, -100), 0);
+      EXPECT_EQ(Mismatches(image, under_menu, rect.x1, rect.y1, 480, -100, -100), 0);
     }
   }
 }
