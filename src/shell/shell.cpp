@@ -25,7 +25,7 @@
 namespace vk {
 
 const char* const ConsoleBanner =
-    "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * (c) 2025 a VK14 csapat";
+    "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * (c) 2026 a VK14 csapat";
 
 ShellState& Shell() {
   static ShellState state;
@@ -164,6 +164,7 @@ void ShutDown(bool closing_animation) {
   ReleaseXms();
   ReleaseBuffers();
   WriteSettings();
+  CloseSound();
 }
 
 // What an early end (error exit, I/O failure, sound error) leaves behind:
@@ -177,6 +178,7 @@ void CleanUpAfterExit() {
   }
   ReleaseXms();
   ReleaseBuffers();
+  CloseSound();
 }
 
 }  // namespace
