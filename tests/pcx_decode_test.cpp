@@ -330,3 +330,37 @@ TEST(PcxDecode, WaitKeyOrClickSavesOnF2AndEndsOnAKeyOrButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random streams behind plausible headers, drawn anywhere: whatever comes
+// out on the screen, nothing is stored behind it and nothing crashes.
+TEST(PcxDecode, RandomStreamsStayOnTheScreen) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  GraphicsRig rig;
+  for (int i = 0; i < 40; ++i) {
+    PcxSpec spec;
+    spec.width = static_cast<uint16_t>(1 + next() % 900);
+    spec.height = static_cast<uint16_t>(1 + next() % 600);
+    spec.bytes_per_line = static_cast<uint16_t>(next() % 3 == 0 ? next() % 1000 : 0);
+    const size_t length = next() % 70000;
+    for (size_t k = 0; k < length; ++k) spec.stream.push_back(static_cast<uint8_t>(next()));
+    rig.Add("R" + std::to_string(i) + ".PCX", MakePcx(spec));
+  }
+  rig.Bind();
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "R" + std::to_string(i) + ".PCX";
+    vk::DrawPicture(name, static_cast<uint16_t>(next() % 700), static_cast<uint16_t>(next() % 520),
+                    i % 2 == 0);
+    vk::ShowScreenPicture(name);
+    if (pc::Vga().mode != pc::VideoMode::kVesa640) vk::SetGraphicsMode();
+  }
+  for (size_t i = 640 * 480; i < pc::Vga().memory.size(); ++i) ASSERT_EQ(pc::Vga().memory[i], 0) << i;
+  EXPECT_LE(vk::Screen().CurrentBank, 4);
+}
+
+}  // namespace
