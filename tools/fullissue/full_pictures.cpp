@@ -102,7 +102,7 @@ std::string PictureOfSize(uint16_t width, uint16_t height, uint8_t first, uint8_
   for (int i = 0; i < 256; ++i) {
     const double t = std::clamp(static_cast<double>(i - first) / span, 0.0, 1.0) * 2 * kPi;
     for (int c = 0; c < 3; ++c) {
-      out.push_back(static_cast<char>(127.5 + 127.0 * std::sin(t + hue + c * 2.1)));
+      out.push_back(static_cast<char>(static_cast<uint8_t>(127.5 + 127.0 * std::sin(t + hue + c * 2.1))));
     }
   }
   return out;
