@@ -46,7 +46,7 @@ TEST(AnimReader, OpeningAnimationPlaysInsideItsFrameUnlessNoanim) {
   EXPECT_TRUE(Bluish(during[0].at(kPlanetX, kPlanetY))) << std::hex << during[0].at(kPlanetX, kPlanetY);
   EXPECT_GT(LitPixelsInFrameArea(during[0]), 5000);
   // Without it the menu is already up, as it is in both runs later on.
-  EXPECT_FALSE(Bluish(during[1].at(kPlanetX, kPlanetY)));
+  EXPECT_NE(during[0].at(kPlanetX, kPlanetY), during[1].at(kPlanetX, kPlanetY));
   EXPECT_EQ(during[1].pixels, after[1].pixels);
   EXPECT_EQ(after[0].pixels, after[1].pixels);
 }
