@@ -1,0 +1,125 @@
+#include "fuzz_rig.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "archive/archive.h"
+#include "archive/xms_cache.h"
+#include "graphics/palette.h"
+#include "graphics/pointer.h"
+#include "graphics/screen.h"
+#include "graphics/transition.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
+#include "input/input.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/soundlib/soundlib.h"
+#include "reader/page.h"
+#include "reader/search.h"
+#include "shell/history.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "sound/music.h"
+
+namespace fuzzrig {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The scratch folder lives in memory when the system offers it.
+void EnterScratchOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  const fs::path dir = base / ("vk14_fuzz_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+}
+
+std::unique_ptr<host::HeadlessHost>& Host() {
+  static std::unique_ptr<host::HeadlessHost> host;
+  return host;
+}
+
+// Row names must outlive the binding.
+std::vector<std::string>& Names() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+}  // namespace
+
+void Boot(std::string_view script, bool graphics) {
+  EnterScratchOnce();
+  host::HeadlessOptions options;
+  std::string error;
+  host::ParseScript(std::string(script), options.script, error);
+  options.audio = false;
+  options.shots_dir = ".";
+  auto next = std::make_unique<host::HeadlessHost>(std::move(options));
+  vk::ResetArchiveState();  // before the old machine's files go
+  pc::BootMachine(*next, {});
+  Host() = std::move(next);
+  pc::Console().mirror_to_stdout = false;
+
+  vk::ResetScreenState();
+  vk::ResetPaletteState();
+  vk::ResetPointerState();
+  vk::ResetInputState();
+  vk::ResetTransitionState();
+  vk::ResetMusicState();
+  vk::ResetSettingsState();
+  vk::ResetViewerState();
+  vk::ResetSearchState();
+  vk::ResetHistoryState();
+  vk::ResetShellState();
+  pc::SoundResetLibrary();
+  if (graphics) {
+    vk::SetGraphicsMode();
+    vk::Input().MousePresent = vk::MouseReset();
+  }
+}
+
+void BindIssue(const std::vector<Entry>& entries, bool xms) {
+  static std::vector<vk::CompiledRow> rows;
+  constexpr uint8_t kKey = 0x6B;
+  std::string file;
+  rows.clear();
+  Names().clear();
+  for (const auto& e : entries) Names().push_back(e.name);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const bool plain = entries[i].name.ends_with(".FLI");
+    rows.push_back({Names()[i].c_str(), static_cast<int32_t>(file.size()),
+                    static_cast<int32_t>(entries[i].bytes.size()), 1});
+    for (char c : entries[i].bytes) file.push_back(plain ? c : static_cast<char>(c ^ kKey));
+  }
+  WriteFile(vk::kDataFileName, file);
+  vk::BindIssue(vk::IssueTable{rows.data(), rows.size(), kKey});
+  if (!vk::OpenDataFile()) std::abort();
+  vk::Archive().BuffersAllocated = true;
+  if (xms) vk::UploadToXms(true);
+}
+
+void WriteFile(const std::string& name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void NoteEnded() {
+  try {
+    throw;
+  } catch (const pc::QuitSignal&) {
+  } catch (const pc::ProgramExit&) {
+  }
+}
+
+}  // namespace fuzzrig

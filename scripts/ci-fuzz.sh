@@ -1,0 +1,86 @@
+#!/bin/sh
+# Builds the libFuzzer targets (clang, AddressSanitizer + UBSan) and runs
+# each one for a bounded time, seeded from the demo issue's entries and the
+# real and malformed files of the shared corpus.
+#   FUZZ_SECONDS   time per target (default 20)
+#   FUZZ_TARGETS   targets to run (default: all)
+#   FUZZ_BUILD     build folder (default build/fuzz)
+#   FUZZ_JOBS      parallel fuzzing processes per target (default 1)
+# A crash leaves its input in $FUZZ_BUILD/artifacts/<target>/ and fails the
+# script; the figures of every run are in $FUZZ_BUILD/logs/.
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+SECONDS_EACH=${FUZZ_SECONDS:-20}
+BUILD=${FUZZ_BUILD:-build/fuzz}
+JOBS=${FUZZ_JOBS:-1}
+CORPUS=${VK14_CORPUS:-$ROOT/../shared/corpus}
+TARGETS=${FUZZ_TARGETS:-"pcx_screen pcx_draw pcx_view fli settings sound_config module_identify builder_text page export search"}
+
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DVK14_FUZZ=ON -DVK14_SANITIZE=ON \
+  -DVK14_BUILD_TESTS=OFF -DVK14_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+# The issue's tools run during the build; their leaks at exit are no finding.
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$BUILD"
+# The targets work in a scratch folder of their own: every path absolute.
+BUILD=$(cd "$BUILD" && pwd)
+CORPUS=$(cd "$CORPUS" 2>/dev/null && pwd || echo "$CORPUS")
+
+SEEDS="$BUILD/seeds"
+rm -rf "$SEEDS"
+"$BUILD/vk14_fuzz_seeds" "$BUILD/VK#14.TBL" "$BUILD/VK#14.DAT" "$SEEDS/issue" >/dev/null
+mkdir -p "$SEEDS/settings" "$SEEDS/sound" "$SEEDS/source"
+head -c 0 /dev/zero >"$SEEDS/settings/empty"
+head -c 771 /dev/zero >"$SEEDS/settings/short"
+head -c 772 /dev/urandom >"$SEEDS/settings/random"
+head -c 10000 /dev/urandom >"$SEEDS/settings/long"
+printf '\003\000\377\377\377\377\377\377\377\377\104\254\000\000' >"$SEEDS/sound/sb"
+printf '\004\000\377\377\377\377\377\377\377\377\104\254\010\000' >"$SEEDS/sound/nosound"
+printf '\007\000' >"$SEEDS/sound/short"
+cp issue/text/* "$SEEDS/source/" 2>/dev/null || true
+
+seeds_of() {
+  case "$1" in
+    pcx_*) echo "$SEEDS/issue/pcx $CORPUS/pcx $CORPUS/pcx/generated $CORPUS/pcx/other" ;;
+    fli) echo "$SEEDS/issue/fli $CORPUS/fli $CORPUS/fli/malformed $CORPUS/fli/flc" ;;
+    settings) echo "$SEEDS/settings" ;;
+    sound_config) echo "$SEEDS/sound" ;;
+    module_identify) echo "$CORPUS/mod $CORPUS/mod/not-mk $CORPUS/s3m" ;;
+    builder_text) echo "$SEEDS/source" ;;
+    page|export|search) echo "$SEEDS/issue/txt" ;;
+  esac
+}
+
+failed=""
+mkdir -p "$BUILD/logs"
+for t in $TARGETS; do
+  bin="$BUILD/fuzz_$t"
+  [ -x "$bin" ] || { echo "fuzz_$t: not built, skipped"; continue; }
+  work="$BUILD/corpus/$t"
+  art="$BUILD/artifacts/$t"
+  mkdir -p "$work" "$art"
+  dirs=""
+  for d in $(seeds_of "$t"); do [ -d "$d" ] && dirs="$dirs $d"; done
+  log="$BUILD/logs/$t.log"
+  parallel=""
+  [ "$JOBS" -gt 1 ] && parallel="-jobs=$JOBS -workers=$JOBS"
+  # Seed folders are read; new inputs go into the target's own corpus.
+  # shellcheck disable=SC2086
+  if ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+     "$bin" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -max_len=200000 \
+       $parallel -artifact_prefix="$art/" -print_final_stats=1 \
+       "$work" $dirs >"$log" 2>&1; then
+    status=ok
+  else
+    status=FAILED
+    failed="$failed $t"
+  fi
+  if [ "$JOBS" -gt 1 ]; then cat fuzz-*.log >>"$log" 2>/dev/null; rm -f fuzz-*.log; fi
+  execs=$(grep -h 'stat::number_of_executed_units' "$log" | awk '{s+=$2} END {print s+0}')
+  cov=$(grep -ho 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
+  printf '%-16s %-6s %10s execs  cov %s\n' "fuzz_$t" "$status" "$execs" "${cov:-?}"
+done
+if [ -n "$failed" ]; then
+  echo "fuzz failures:$failed (inputs in $BUILD/artifacts, logs in $BUILD/logs)"
+  exit 1
+fi
