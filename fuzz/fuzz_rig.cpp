@@ -99,7 +99,7 @@ void BindIssue(const std::vector<Entry>& entries, bool xms) {
   for (size_t i = 0; i < entries.size(); ++i) {
     const bool plain = entries[i].name.ends_with(".FLI");
     rows.push_back({Names()[i].c_str(), static_cast<int32_t>(file.size()),
-                    static_cast<int32_t>(entries[i].bytes.size()), 1});
+                    static_cast<int32_t>(entries[i].bytes.size()), entries[i].pages});
     for (char c : entries[i].bytes) file.push_back(plain ? c : static_cast<char>(c ^ kKey));
   }
   WriteFile(vk::kDataFileName, file);

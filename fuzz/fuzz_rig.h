@@ -14,6 +14,7 @@ namespace fuzzrig {
 struct Entry {
   std::string name;
   std::string_view bytes;
+  uint16_t pages = 1;  // the directory's page count of a text entry
 };
 
 // Boots a new machine for one input. The script is in the replay format;

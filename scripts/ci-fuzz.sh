@@ -51,11 +51,16 @@ seeds_of() {
   esac
 }
 
-failed=""
 mkdir -p "$BUILD/logs"
-for t in $TARGETS; do
+# One target: its figures go to logs/<target>.summary.
+run_target() {
+  t=$1
   bin="$BUILD/fuzz_$t"
-  [ -x "$bin" ] || { echo "fuzz_$t: not built, skipped"; continue; }
+  summary="$BUILD/logs/$t.summary"
+  if [ ! -x "$bin" ]; then
+    echo "fuzz_$t: not built, skipped" >"$summary"
+    return 0
+  fi
   work="$BUILD/corpus/$t"
   art="$BUILD/artifacts/$t"
   mkdir -p "$work" "$art"
@@ -66,19 +71,34 @@ for t in $TARGETS; do
   [ "$JOBS" -gt 1 ] && parallel="-jobs=$JOBS -workers=$JOBS"
   # Seed folders are read; new inputs go into the target's own corpus.
   # shellcheck disable=SC2086
-  if ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-     "$bin" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -max_len=200000 \
-       $parallel -artifact_prefix="$art/" -print_final_stats=1 \
-       "$work" $dirs >"$log" 2>&1; then
+  if (cd "$BUILD/logs" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$bin" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -max_len=200000 \
+        $parallel -artifact_prefix="$art/" -print_final_stats=1 "$work" $dirs >"$log" 2>&1); then
     status=ok
   else
     status=FAILED
-    failed="$failed $t"
   fi
-  if [ "$JOBS" -gt 1 ]; then cat fuzz-*.log >>"$log" 2>/dev/null; rm -f fuzz-*.log; fi
-  execs=$(grep -h 'stat::number_of_executed_units' "$log" | awk '{s+=$2} END {print s+0}')
+  execs=$(grep -h 'stat::number_of_executed_units' "$log" "$BUILD/logs"/fuzz-*.log 2>/dev/null | awk '{s+=$2} END {print s+0}')
   cov=$(grep -ho 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
-  printf '%-16s %-6s %10s execs  cov %s\n' "fuzz_$t" "$status" "$execs" "${cov:-?}"
+  crashes=$(find "$art" -type f | wc -l)
+  printf '%-22s %-6s %10s execs  cov %-5s  crash inputs %s\n' "fuzz_$t" "$status" "$execs" "${cov:-?}" \
+    "$crashes" >"$summary"
+}
+
+# FUZZ_PARALLEL=1 runs the targets side by side (one process each).
+for t in $TARGETS; do
+  if [ "${FUZZ_PARALLEL:-0}" = 1 ]; then
+    run_target "$t" &
+  else
+    run_target "$t"
+  fi
+done
+wait
+failed=""
+for t in $TARGETS; do
+  cat "$BUILD/logs/$t.summary"
+  grep -q ' FAILED ' "$BUILD/logs/$t.summary" && failed="$failed $t"
 done
 if [ -n "$failed" ]; then
   echo "fuzz failures:$failed (inputs in $BUILD/artifacts, logs in $BUILD/logs)"
