@@ -2,6 +2,7 @@
 // the results page, written line by line into SEARCH.TXT's place.
 #include "reader/search.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -74,10 +75,16 @@ PString ScanArticle(const DirectoryEntry& row, const PString& folded, Totals& to
   const uint8_t* term = reinterpret_cast<const uint8_t*>(folded.data());
   const size_t length = folded.size();
 
-  LoadTextWindow();
+  // Only the entry's own bytes are scanned, so a short entry reads no more
+  // than its size into the window.
+  ReadArchive(row.Offset, a.TextWindow.data(), std::clamp<int32_t>(row.Size, 0, WindowSize));
   int32_t entry_pos = 1;
   int32_t window_pos = 1;
+  // Kept in locals: stores into the window may alias anything reached
+  // through memory, which would reload these on every byte.
+  uint16_t* counts = s.PageHitCounts;
   uint32_t line = 0;
+  uint32_t hits = 0;
   size_t k = 1;
   bool in_title = true;
   PString title;
@@ -86,21 +93,21 @@ PString ScanArticle(const DirectoryEntry& row, const PString& folded, Totals& to
     // One run of bytes inside the window, then the window moves on.
     const int32_t run = std::min(row.Size - entry_pos + 1, WindowSize - window_pos + 1);
     uint8_t* p = a.TextWindow.data() + (window_pos - 1);
-    for (int32_t i = 0; i < run; ++i) {
+    int32_t i = 0;
+    // The title line: folded bytes up to the first CR.
+    for (; in_title && i < run; ++i) {
       const uint8_t c = fold[p[i]];
       p[i] = c;
       if (c == kCR) {
         ++line;
         in_title = false;
-      } else if (in_title && title.size() < 255) {
+      } else if (title.size() < 255) {
         title.push_back(static_cast<char>(c));
       }
       if (length == 0) continue;
       if (term[k - 1] == c) {
         if (k == length) {
-          const uint32_t page = line / kPageRows + (line % kPageRows > 0 ? 1 : 0);
-          if (page <= kMaxCountedPages) ++s.PageHitCounts[page];
-          ++totals.hits;
+          ++hits;  // a title hit counts in the total only
           k = 1;
         } else {
           ++k;
@@ -109,10 +116,27 @@ PString ScanArticle(const DirectoryEntry& row, const PString& folded, Totals& to
         k = 1;
       }
     }
+    for (; i < run; ++i) {
+      const uint8_t c = fold[p[i]];
+      p[i] = c;
+      line += c == kCR ? 1 : 0;
+      if (length == 0) continue;
+      if (term[k - 1] != c) {
+        k = 1;
+      } else if (k < length) {
+        ++k;
+      } else {
+        const uint32_t page = line / kPageRows + (line % kPageRows > 0 ? 1 : 0);
+        if (page <= kMaxCountedPages) ++counts[page];
+        ++hits;
+        k = 1;
+      }
+    }
     entry_pos += run;
     window_pos += run;
     SyncTextWindow(entry_pos, window_pos);
   }
+  totals.hits += hits;
   return title;
 }
 

@@ -1,0 +1,168 @@
+// The search over the full-size issue, from XMS and from the data file,
+// against a plain loop that folds and compares the same bytes in memory;
+// and the time from the K prompt to the drawn results page.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "archive/xms_cache.h"
+#include "graphics/screen.h"
+#include "host/headless/headless_host.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "reader/page.h"
+#include "reader/search.h"
+#include "shell/history.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FullIssue {
+  bool ok = false;
+  fs::path dat;
+  std::vector<std::string> names;
+  std::vector<vk::CompiledRow> rows;
+  vk::IssueTable table{};
+};
+
+const FullIssue& Issue() {
+  static FullIssue issue = [] {
+    FullIssue f;
+    const fs::path dir = fs::path(VK14_BUILD_DIR) / "fullissue";
+    std::ifstream in(dir / "VK#14.TBL");
+    std::string word;
+    unsigned key = 0;
+    if (!(in >> word >> std::hex >> key >> std::dec)) return f;
+    std::string name;
+    long long offset, size, pages;
+    while (in >> name >> offset >> size >> pages) {
+      f.names.push_back(name);
+      f.rows.push_back({nullptr, static_cast<int32_t>(offset), static_cast<int32_t>(size), static_cast<uint16_t>(pages)});
+    }
+    for (size_t i = 0; i < f.rows.size(); ++i) f.rows[i].name = f.names[i].c_str();
+    f.table = {f.rows.data(), f.rows.size(), static_cast<uint8_t>(key)};
+    f.dat = dir / "VK#14.DAT";
+    f.ok = fs::exists(f.dat) && !f.rows.empty();
+    return f;
+  }();
+  return issue;
+}
+
+bool Searchable(const std::string& name) {
+  return name.size() >= 3 && name.substr(name.size() - 3) == "TXT" && name != "SEARCH.TXT" &&
+         name != "BOOKMARK.TXT" && name != "IMPRESUM.TXT" && name != "KILEP.TXT";
+}
+
+struct Workspace {
+  fs::path old = fs::current_path();
+  fs::path dir;
+  host::HeadlessHost host{host::HeadlessOptions{}};
+  explicit Workspace(const FullIssue& issue, bool xms) {
+    std::string tmpl = (fs::temp_directory_path() / "vk14-search-bench-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    fs::copy_file(issue.dat, dir / "VK#14.DAT");
+    fs::current_path(dir);
+    pc::BootMachine(host, {});
+    pc::Console().mirror_to_stdout = false;
+    vk::ResetArchiveState();
+    vk::ResetViewerState();
+    vk::ResetHistoryState();
+    vk::BindIssue(issue.table);
+    vk::OpenDataFile();
+    if (xms) vk::UploadToXms(true);
+    vk::SetGraphicsMode();
+  }
+  ~Workspace() {
+    vk::ReleaseXms();
+    pc::DosCloseAll();
+    fs::current_path(old);
+    fs::remove_all(dir);
+  }
+};
+
+int64_t SearchableBytes(const FullIssue& issue) {
+  int64_t n = 0;
+  for (const auto& r : issue.rows) n += Searchable(r.name) ? r.size : 0;
+  return n;
+}
+
+void RunSearchBench(benchmark::State& state, bool xms) {
+  const FullIssue& issue = Issue();
+  if (!issue.ok) return state.SkipWithError("no full-size issue");
+  Workspace ws(issue, xms);
+  for (auto _ : state) vk::RunSearch("k\x82perny\x93");
+  state.SetBytesProcessed(state.iterations() * SearchableBytes(issue));
+}
+void BM_RunSearchXms(benchmark::State& state) { RunSearchBench(state, true); }
+void BM_RunSearchDisk(benchmark::State& state) { RunSearchBench(state, false); }
+BENCHMARK(BM_RunSearchXms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunSearchDisk)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same articles already plain in memory, folded and
+// matched with the same rules, nothing written.
+void BM_PlainFoldAndCompare(benchmark::State& state) {
+  const FullIssue& issue = Issue();
+  if (!issue.ok) return state.SkipWithError("no full-size issue");
+  std::ifstream in(issue.dat, std::ios::binary);
+  std::vector<uint8_t> dat((std::istreambuf_iterator<char>(in)), {});
+  for (auto& b : dat) b ^= issue.table.scramble_key;
+  std::array<uint8_t, 256> fold{};
+  for (int c = 0; c < 256; ++c) fold[c] = vk::UpcaseHu(static_cast<uint8_t>(c));
+  const std::string term = vk::UpcaseHu("k\x82perny\x93");
+  std::vector<uint8_t> work;
+  for (auto _ : state) {
+    uint32_t hits = 0;
+    for (const auto& r : issue.rows) {
+      if (!Searchable(r.name)) continue;
+      work.assign(dat.begin() + r.offset, dat.begin() + r.offset + r.size);
+      size_t k = 0;
+      uint32_t lines = 0;
+      for (auto& b : work) {
+        const uint8_t c = fold[b];
+        b = c;
+        lines += c == 13;
+        if (static_cast<uint8_t>(term[k]) == c) {
+          if (++k == term.size()) ++hits, k = 0;
+        } else {
+          k = 0;
+        }
+      }
+      benchmark::DoNotOptimize(lines);
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.SetBytesProcessed(state.iterations() * SearchableBytes(issue));
+}
+BENCHMARK(BM_PlainFoldAndCompare)->Unit(benchmark::kMillisecond);
+
+// K, a term, Enter, the search, and the first results page drawn.
+void BM_KeyToResultsPage(benchmark::State& state) {
+  const FullIssue& issue = Issue();
+  if (!issue.ok) return state.SkipWithError("no full-size issue");
+  Workspace ws(issue, true);
+  vk::ViewerState& v = vk::Viewer();
+  for (auto _ : state) {
+    for (uint8_t c : std::string("alma\r")) pc::PushKey({0, c});
+    v.Name = "FOMENU.TXT";
+    vk::SearchPrompt();
+    vk::ResetHistoryState();
+    vk::Archive().CurrentEntry = vk::FindEntry("SEARCH.TXT");
+    vk::LoadTextWindow();
+    v.EntryPos = v.WindowPos = 1;
+    v.TextColour = 100;
+    vk::ShowTitle(vk::ReadTitle(), true);
+    vk::RenderPage();
+  }
+}
+BENCHMARK(BM_KeyToResultsPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
