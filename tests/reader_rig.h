@@ -18,6 +18,17 @@ namespace vktest {
 class ReaderRig : public GraphicsRig {
  public:
   explicit ReaderRig(const std::string& script = "", bool mouse = true) : GraphicsRig(script, mouse) {
+    ResetReaderStates();
+  }
+  // Tests that follow must not find a mouse, a music volume or a term of ours.
+  ~ReaderRig() {
+    ResetReaderStates();
+    vk::ResetInputState();
+    vk::ResetPointerState();
+    vk::ResetPaletteState();
+    vk::ResetMusicState();
+  }
+  static void ResetReaderStates() {
     vk::ResetViewerState();
     vk::ResetViewerInputState();
     vk::ResetHistoryState();
