@@ -135,6 +135,8 @@ TEST(ViewerCommands, SpecialPagesAndLeaving) {
       {"key F1\nkey ?\nkey F4\n", "HELP.TXT", "ZENEINK.TXT", 0, 0, 1, 1},
       {"key F4\nkey o\n", "ZENEINK.TXT", "_OPTIONS", 0, 0, 1, 1},
       {"key Backspace\nkey Enter\nkey Esc\n", "HELP.TXT", "_EXIT", 0, 0, 1, 1},
+      // Export reopens the article at the same page and link.
+      {"key PgDn\nkey Down\nkey F2\n", "A.TXT", "A.TXT", 2, 2, 0, 0},
   });
   // F1 on the help page pushes nothing.
   ReaderRig rig("key F1\nkey Esc\n", false);
@@ -288,6 +290,21 @@ TEST(ViewerMouse, PointerShapesByZone) {
     EXPECT_THROW(vk::ViewArticle("A.TXT", page, link), pc::QuitSignal);
     EXPECT_EQ(vk::Pointer().PointerShape, c.shape) << c.where << " page " << c.page;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewerCommands, BookmarkKeys) {
+  ReaderRig rig("key PgDn\nkey Down\nkey Alt+3\nkey Esc\nkey 3\n", false);
+  AddIssue(rig);
+  EXPECT_EQ(View("A.TXT").result, "_EXIT");
+  const Outcome o = View("FOMENU.TXT");
+  EXPECT_EQ(o.result, "A.TXT");
+  EXPECT_EQ(o.page, 2);
+  EXPECT_EQ(o.link, 2);
+  EXPECT_EQ(o.top.Name, "FOMENU.TXT");
 }
 
 }  // namespace
