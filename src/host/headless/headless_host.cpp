@@ -18,8 +18,11 @@ namespace {
 // A stalled event (keys never read, buffer full) is forced through after
 // this much virtual time, so no script can stall a run.
 constexpr uint64_t kStallLimitUs = 10'000'000;
-// A button change is held at least this long before the next event.
-constexpr uint64_t kButtonHoldUs = 5'000;
+// A pressed button is held as long as a quick click of a hand (a loop that
+// also sleeps between its polls still sees it); after a release the next
+// event follows soon.
+constexpr uint64_t kButtonDownHoldUs = 100'000;
+constexpr uint64_t kButtonUpHoldUs = 5'000;
 
 void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v));
@@ -76,7 +79,7 @@ void HeadlessHost::DeliverNext() {
       break;
     case ScriptEvent::Kind::kButton:
       pc::HostMouseButton(event.button, event.down);
-      hold_until_us_ = now_us_ + kButtonHoldUs;
+      hold_until_us_ = now_us_ + (event.down ? kButtonDownHoldUs : kButtonUpHoldUs);
       ++next_event_;
       return;
     case ScriptEvent::Kind::kWait:
