@@ -308,3 +308,42 @@ TEST(ViewerCommands, BookmarkKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fifty pages of about 1100 bytes: the text window (30000 bytes) is
+// reloaded forwards and backwards around page 27.
+TEST(ViewerCommands, PagingAcrossTheTextWindow) {
+  std::string body;
+  for (int p = 1; p <= 50; ++p) {
+    body += kEsc + "'p" + std::to_string(p) + ".txt'page " + std::to_string(p) + kEsc + kEsc + "\r\n";
+    for (int i = 2; i <= 18; ++i) body += std::string(58, 'a' + i) + "\r\n";
+  }
+  struct Case {
+    const char* keys;
+    uint16_t from, to;
+  };
+  const Case cases[] = {
+      {"key PgDn\nkey PgDn\nkey PgUp\nkey PgUp\nkey PgUp\n", 26, 25},
+      {"key PgUp\nkey PgUp\nkey PgUp\nkey PgUp\nkey PgUp\nkey PgUp\n", 30, 24},
+      {"key PgDn\nkey PgDn\nkey PgDn\nkey PgDn\nkey PgDn\nkey PgDn\n", 24, 30},
+      {"key End\n", 1, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ReaderRig rig(std::string(c.keys) + "key Esc\n", false);
+    rig.AddText("LONG.TXT", "Long\r\n" + body, 50);
+    rig.Bind();
+    ASSERT_GT(vk::Row(1).Size, 2 * vk::WindowSize - 10000);
+    uint16_t page = c.from, link = 0;
+    vk::PString result = vk::ViewArticle("LONG.TXT", page, link);
+    if (result == "LONG.TXT") result = vk::ViewArticle("LONG.TXT", page, link);
+    EXPECT_EQ(result, "_EXIT");
+    EXPECT_EQ(Viewer().CurrentPage, c.to);
+    ASSERT_EQ(Viewer().LinkCount, 1);
+    EXPECT_EQ(Viewer().PageLinks[1].target, "P" + std::to_string(c.to) + ".TXT");
+    EXPECT_EQ(Viewer().RowCounter, 19);
+  }
+}
+
+}  // namespace
