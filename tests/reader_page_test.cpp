@@ -42,7 +42,9 @@ TEST(ReaderPage, RowCounterAfterShortAndFullPages) {
     EXPECT_EQ(Viewer().RowCounter, c.row_counter) << c.what;
     const int first_blank = c.row_counter <= 7 ? 6 : 19;
     for (int r = first_blank; r <= 18; ++r) EXPECT_TRUE(ReaderRig::RowErased(r)) << c.what << " row " << r;
-    if (first_blank == 6) EXPECT_FALSE(ReaderRig::Ink(5, 0).empty()) << c.what;
+    if (first_blank == 6) {
+      EXPECT_FALSE(ReaderRig::Ink(5, 0).empty()) << c.what;
+    }
     EXPECT_FALSE(ReaderRig::Ink(1, 0).empty()) << c.what;
   }
 }

@@ -46,7 +46,7 @@ bool SameImage(const std::string& dir, const char* a, const char* b) {
 
 TEST(ViewerWalk, ReadsTheIssueAndComesBackToTheSamePlaces) {
   const std::string dir = PrepareDemoRun("viewer_walk");
-  const ReaderRun run = RunReader({dir, kWalk, {"NOSOUND", "NOANIM"}});
+  const ReaderRun run = RunReader({dir, kWalk, {"NOSOUND", "NOANIM"}, "", true});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   for (const char* shot : {"01-menu", "09-article-p4", "13-music-list", "22-declined"})
     ASSERT_TRUE(FileExists(dir + "/" + shot + ".png")) << shot;

@@ -368,7 +368,7 @@ void OpenArticle(const PString& name, uint16_t TargetPage, uint16_t TargetLink) 
 PString ViewArticle(const PString& name, uint16_t& TargetPage, uint16_t& TargetLink) {
   OpenArticle(name, TargetPage, TargetLink);
   ViewerState& v = Viewer();
-  ViewerCall call{.TargetPage = TargetPage, .TargetLink = TargetLink};
+  ViewerCall call{.result = {}, .page_done = false, .came_backwards = false, .TargetPage = TargetPage, .TargetLink = TargetLink};
   while (call.result.empty()) {
     HidePointer();
     SetButton(1, v.CurrentPage == 1);
