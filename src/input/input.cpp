@@ -1,6 +1,7 @@
 #include "input/input.h"
 
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/mouse.h"
 
 namespace vk {
@@ -47,8 +48,11 @@ void MouseSetRange(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
 bool KeyPressed() { return pc::KeyPressed(); }
 uint8_t ReadKey() { return pc::ReadKey(); }
 
+// Takes what the host has, then reads only the keys already in the buffer:
+// keys pressed after the discard are kept.
 void DiscardKeys() {
-  while (pc::KeyPressed()) pc::ReadKey();
+  pc::TheHost().Pump();
+  while (pc::KeyInBuffer()) pc::ReadKey();
 }
 
 }  // namespace vk

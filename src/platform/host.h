@@ -25,8 +25,12 @@ class Host {
   // refresh has passed.
   virtual void Pump() = 0;
   // Nothing was waiting for a poll: sleep briefly (until the next event or a
-  // few milliseconds). The headless host advances its clock by 1 ms.
-  virtual void Idle() = 0;
+  // few milliseconds). The headless host advances its clock by 1 ms; at a
+  // keyboard poll it may deliver any scripted event or take a screenshot,
+  // at a mouse poll only mouse events and waits (a mouse read in the middle
+  // of drawing never sees the screen half done nor eats the next key).
+  enum class PollKind { kKeyboard, kMouse };
+  virtual void Idle(PollKind kind) = 0;
   // Microseconds since the host started (virtual for the headless host).
   virtual uint64_t NowUs() = 0;
   // Sleep until the given time (absolute, NowUs scale).

@@ -27,6 +27,8 @@ bool KeyPressed() {
   return g_keyboard.scan_pending || !g_keyboard.buffer.empty();
 }
 
+bool KeyInBuffer() { return g_keyboard.scan_pending || !g_keyboard.buffer.empty(); }
+
 uint8_t ReadKey() {
   if (g_keyboard.scan_pending) {
     g_keyboard.scan_pending = false;

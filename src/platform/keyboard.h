@@ -31,5 +31,7 @@ bool KeyBufferFull();
 // host asked to quit.
 bool KeyPressed();
 uint8_t ReadKey();
+// Whether a key is in the buffer now, without asking the host for more.
+bool KeyInBuffer();
 
 }  // namespace pc

@@ -58,14 +58,14 @@ void CheckQuit() {
 
 void NoteInputEvent() { ++g_machine.input_events; }
 
-void PollHost() {
+void PollHost(Host::PollKind kind) {
   Host& host = TheHost();
   host.Pump();
   CheckQuit();
   // Nothing new since the last poll: let the host sleep briefly (the
   // headless host advances its clock instead).
   if (g_machine.input_events == g_machine.events_at_last_idle) {
-    host.Idle();
+    host.Idle(kind);
     host.Pump();
     CheckQuit();
   }

@@ -24,7 +24,7 @@ bool QuitThrown();
 
 // Every poll of the keyboard or mouse: pump the host, check for quit, and
 // let the host idle when nothing new arrived since the last idle.
-void PollHost();
+void PollHost(Host::PollKind kind = Host::PollKind::kKeyboard);
 // Counts input events delivered by the host (to tell "nothing new").
 void NoteInputEvent();
 

@@ -34,7 +34,7 @@ uint16_t MouseIntReset() {
 
 void MouseIntGetState(uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   ++g_mouse.calls;
-  PollHost();
+  PollHost(Host::PollKind::kMouse);
   bx = g_mouse.installed ? g_mouse.buttons : 0;
   cx = static_cast<uint16_t>(g_mouse.x);
   dx = static_cast<uint16_t>(g_mouse.y);

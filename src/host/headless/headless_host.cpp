@@ -46,9 +46,9 @@ void HeadlessHost::Pump() {
   if (QuitSignalled()) pc::RequestQuit();
 }
 
-void HeadlessHost::Idle() {
+void HeadlessHost::Idle(PollKind kind) {
   Advance(now_us_ + 1000);
-  DeliverNext();
+  DeliverNext(kind);
 }
 
 void HeadlessHost::SleepUntilUs(uint64_t t_us) {
@@ -60,15 +60,23 @@ void HeadlessHost::Advance(uint64_t t_us) {
   RenderAudio();
 }
 
-void HeadlessHost::DeliverNext() {
+void HeadlessHost::DeliverNext(PollKind kind) {
   auto& script = options_.script;
   if (now_us_ < hold_until_us_) return;
+  const bool stalled = now_us_ - hold_until_us_ > kStallLimitUs;
+  if (kind == PollKind::kMouse && !stalled) {
+    if (next_event_ >= script.size()) return;
+    const ScriptEvent::Kind next = script[next_event_].kind;
+    if (next != ScriptEvent::Kind::kMove && next != ScriptEvent::Kind::kButton &&
+        next != ScriptEvent::Kind::kWait) {
+      return;
+    }
+  }
   if (next_event_ >= script.size()) {
     if (pc::Keyboard().buffer.empty()) pc::RequestQuit();
     return;
   }
   const ScriptEvent& event = script[next_event_];
-  const bool stalled = now_us_ - hold_until_us_ > kStallLimitUs;
   switch (event.kind) {
     case ScriptEvent::Kind::kKey:
       if (pc::KeyBufferFull() && !stalled) return;

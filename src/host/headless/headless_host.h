@@ -26,7 +26,7 @@ class HeadlessHost final : public pc::Host {
   ~HeadlessHost() override;
 
   void Pump() override;
-  void Idle() override;
+  void Idle(PollKind kind) override;
   uint64_t NowUs() override { return now_us_; }
   void SleepUntilUs(uint64_t t_us) override;
   bool HasDisplay() override { return options_.display; }
@@ -45,7 +45,7 @@ class HeadlessHost final : public pc::Host {
 
  private:
   void Advance(uint64_t t_us);
-  void DeliverNext();
+  void DeliverNext(PollKind kind);
   void RenderAudio();
   void WriteWav();
 

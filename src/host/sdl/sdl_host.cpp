@@ -123,7 +123,7 @@ void SdlHost::Pump() {
   Present();
 }
 
-void SdlHost::Idle() {
+void SdlHost::Idle(PollKind) {
   // Sleep until the next event; with a frame still to present, only until
   // the refresh allows it.
   int timeout_ms = 8;

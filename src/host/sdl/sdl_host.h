@@ -28,7 +28,7 @@ class SdlHost final : public pc::Host {
   bool Start();
 
   void Pump() override;
-  void Idle() override;
+  void Idle(PollKind kind) override;
   uint64_t NowUs() override;
   void SleepUntilUs(uint64_t t_us) override;
   bool HasDisplay() override { return window_ != nullptr; }
