@@ -2,6 +2,7 @@
 
 #include "format/font.h"
 #include "graphics/screen.h"
+#include "platform/vga.h"
 
 namespace vk {
 
@@ -19,9 +20,9 @@ void MapWriteBank(int32_t offset) {
 }
 
 void WriteRow(int32_t offset, uint8_t bits, uint8_t foreground, uint8_t background) {
-  const uint16_t o = static_cast<uint16_t>(offset & 0xFFFF);
-  for (int b = 0; b < 8; ++b)
-    WriteWindow(static_cast<uint16_t>(o + b), (bits & (0x80 >> b)) ? foreground : background);
+  uint8_t row[8];
+  for (int b = 0; b < 8; ++b) row[b] = (bits & (0x80 >> b)) ? foreground : background;
+  pc::WindowWriteSpan(static_cast<uint16_t>(offset & 0xFFFF), row, 8);
 }
 
 // A row inside one bank, written as four two-pixel stores (the pixel of the

@@ -25,7 +25,7 @@ MachineState g_machine;
 
 // Resets the device states defined in their own files.
 void ResetDevices() {
-  Vga() = VgaState{};
+  ResetVga();
   Console() = ConsoleState{};
   Keyboard() = KeyboardState{};
   MouseDriver() = MouseDriverState{};

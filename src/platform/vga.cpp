@@ -1,5 +1,6 @@
 #include "platform/vga.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/console.h"
@@ -13,6 +14,25 @@ VgaState g_vga;
 
 constexpr uint32_t kScreenBytes = kScreenWidth * kScreenHeight;  // 307200
 constexpr uint32_t kMode13Bytes = 320 * 200;
+
+// Where each window starts in video memory and the end of what the mode
+// shows, kept current by mode sets and window moves (the hot path of every
+// pixel write reads only these).
+struct WindowMap {
+  uint64_t base[2] = {0, 0};
+  uint64_t limit = 0;
+};
+WindowMap g_map;
+
+void UpdateWindowMap() {
+  for (int w = 0; w < 2; ++w) {
+    g_map.base[w] = g_vga.mode == VideoMode::kVesa640
+                        ? uint64_t{g_vga.window_position[w]} * uint64_t{g_vga.config.granularity_kb} * 1024u
+                        : 0;
+  }
+  g_map.limit = g_vga.mode == VideoMode::kVesa640 ? kScreenBytes : g_vga.mode == VideoMode::kVga320 ? kMode13Bytes : 0;
+}
+
 
 // The sixteen colours the BIOS loads on a mode set (6-bit values).
 constexpr uint8_t kDefaultColours[16][3] = {
@@ -37,33 +57,21 @@ void EnterMode(VideoMode mode) {
   g_vga.window_position[1] = 0;
   LoadDefaultPalette();
   if (mode == VideoMode::kText) ConsoleResetScreen();
+  UpdateWindowMap();
   ++g_vga.change_serial;
 }
 
 bool WindowAReads() { return (g_vga.config.window_a_attributes & 0x02) != 0; }
 bool WindowAWrites() { return (g_vga.config.window_a_attributes & 0x04) != 0; }
 
-// Linear video memory offset of a window offset through a window, or -1
-// when it lies outside the memory the current mode shows.
-int64_t Linear(int window, uint16_t offset) {
-  switch (g_vga.mode) {
-    case VideoMode::kVga320:
-      return offset < kMode13Bytes ? int64_t{offset} : -1;
-    case VideoMode::kVesa640: {
-      const uint64_t base = uint64_t{g_vga.window_position[window]} *
-                            uint64_t{g_vga.config.granularity_kb} * 1024u;
-      const uint64_t linear = base + offset;
-      return linear < kScreenBytes ? static_cast<int64_t>(linear) : -1;
-    }
-    case VideoMode::kText:
-      return -1;
-  }
-  return -1;
-}
-
 }  // namespace
 
 VgaState& Vga() { return g_vga; }
+
+void ResetVga() {
+  g_vga = VgaState{};
+  UpdateWindowMap();
+}
 
 uint8_t VbeGetControllerInfo(uint8_t* info512) {
   if (!g_vga.config.vesa_present || !TheHost().HasDisplay()) return 0x00;
@@ -104,6 +112,7 @@ void VbeGetModeInfo(uint16_t mode, uint8_t* block256) {
 void VbeSetWindowPosition(uint8_t window, uint16_t position) {
   ++g_vga.bank_calls;
   g_vga.window_position[window & 1] = position;
+  UpdateWindowMap();
 }
 
 void BiosSetMode(uint8_t mode) {
@@ -112,15 +121,24 @@ void BiosSetMode(uint8_t mode) {
 }
 
 void WindowWrite(uint16_t offset, uint8_t value) {
-  const int64_t linear = Linear(WindowAWrites() ? 0 : 1, offset);
-  if (linear < 0) return;
+  const uint64_t linear = g_map.base[WindowAWrites() ? 0 : 1] + offset;
+  if (linear >= g_map.limit) return;
   g_vga.memory[static_cast<size_t>(linear)] = value;
   ++g_vga.change_serial;
 }
 
+void WindowWriteSpan(uint16_t offset, const uint8_t* bytes, uint32_t count) {
+  count = std::min<uint32_t>(count, 65536u - offset);
+  const uint64_t linear = g_map.base[WindowAWrites() ? 0 : 1] + offset;
+  if (linear >= g_map.limit) return;
+  const uint64_t n = std::min<uint64_t>(count, g_map.limit - linear);
+  std::memcpy(g_vga.memory.data() + linear, bytes, static_cast<size_t>(n));
+  ++g_vga.change_serial;
+}
+
 uint8_t WindowRead(uint16_t offset) {
-  const int64_t linear = Linear(WindowAReads() ? 0 : 1, offset);
-  return linear < 0 ? 0 : g_vga.memory[static_cast<size_t>(linear)];
+  const uint64_t linear = g_map.base[WindowAReads() ? 0 : 1] + offset;
+  return linear >= g_map.limit ? 0 : g_vga.memory[static_cast<size_t>(linear)];
 }
 
 void OutPort(uint16_t port, uint8_t value) {

@@ -49,6 +49,8 @@ struct VgaState {
 };
 
 VgaState& Vga();
+// Power-on state (the machine's boot). Set config fields before a mode set.
+void ResetVga();
 
 // INT 10h AX=4F00h: returns AL (4Fh when a VBE answers). The 512-byte
 // controller information buffer receives a "VESA" signature.
@@ -66,6 +68,9 @@ void BiosSetMode(uint8_t mode);
 // Access through the 64 KB window at A000h (offset 0..65535). Writes go
 // through the writeable window, reads through the readable one.
 void WindowWrite(uint16_t offset, uint8_t value);
+// Bytes stored at successive window offsets (a run that passes offset
+// 65535 stops there; what lies past the screen is dropped).
+void WindowWriteSpan(uint16_t offset, const uint8_t* bytes, uint32_t count);
 uint8_t WindowRead(uint16_t offset);
 
 // Port I/O of the DAC and the input status register.
