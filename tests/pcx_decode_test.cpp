@@ -32,11 +32,11 @@ TEST(PcxDecode, RunLengthCodes) {
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.what);
     GraphicsRig rig;
-    PcxSpec spec;
-    spec.width = 64;
-    spec.stream = c.stream;
-    spec.stream.push_back(0x33);  // a marker right behind
-    rig.Add("P.PCX", MakePcx(spec));
+    PcxSpec layout;
+    layout.width = 64;
+    layout.stream = c.stream;
+    layout.stream.push_back(0x33);  // a marker right behind
+    rig.Add("P.PCX", MakePcx(layout));
     rig.Bind();
     GraphicsRig::FillScreen(0xEE);
     vk::DrawPicture("P.PCX", 10, 20, false);
@@ -90,11 +90,11 @@ TEST(PcxDecode, DrawsAcrossTheBankEndWithAnyGranularity) {
   for (uint8_t granularity : {uint8_t{64}, uint8_t{4}}) {
     SCOPED_TRACE(int{granularity});
     GraphicsRig rig("", true, granularity);
-    PcxSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.stream = {1, 2, 3, 4, 5, 6, 7, 8};
-    rig.Add("B.PCX", MakePcx(spec));
+    PcxSpec layout;
+    layout.width = 4;
+    layout.height = 2;
+    layout.stream = {1, 2, 3, 4, 5, 6, 7, 8};
+    rig.Add("B.PCX", MakePcx(layout));
     rig.Bind();
     vk::DrawPicture("B.PCX", 255, 102, false);
     // (255, 102) is offset 65535, the last byte of bank 0.
@@ -111,14 +111,14 @@ TEST(PcxDecode, RunHeaderAsLastByteOfABlockTakesItsValueFromTheNext) {
   GraphicsRig rig;
   // 29999 literal bytes fill the first block up to its last byte, which is
   // the header of a run of 5 whose value opens the second block.
-  PcxSpec spec;
-  spec.width = 640;
-  spec.height = 60;
-  for (int i = 0; i < 29999; ++i) spec.stream.push_back(static_cast<uint8_t>(i % 100));
-  spec.stream.push_back(0xC5);
-  spec.stream.push_back(77);
-  spec.stream.push_back(78);
-  rig.Add("BIG.PCX", MakePcx(spec));
+  PcxSpec layout;
+  layout.width = 640;
+  layout.height = 60;
+  for (int i = 0; i < 29999; ++i) layout.stream.push_back(static_cast<uint8_t>(i % 100));
+  layout.stream.push_back(0xC5);
+  layout.stream.push_back(77);
+  layout.stream.push_back(78);
+  rig.Add("BIG.PCX", MakePcx(layout));
   rig.Bind();
   GraphicsRig::FillScreen(0xEE);
   vk::DrawPicture("BIG.PCX", 0, 0, false);
@@ -131,10 +131,10 @@ TEST(PcxDecode, RunHeaderAsLastByteOfABlockTakesItsValueFromTheNext) {
 
 TEST(PcxDecode, PaletteOwnership) {
   GraphicsRig rig;
-  PcxSpec spec;
-  spec.width = 2;
-  spec.stream = {200, 201};
-  rig.Add("IN.PCX", MakePcx(spec));
+  PcxSpec layout;
+  layout.width = 2;
+  layout.stream = {200, 201};
+  rig.Add("IN.PCX", MakePcx(layout));
   rig.Bind();
   for (int i = 0; i < 256; ++i) vk::SetColour(static_cast<uint8_t>(i), 4, 8, 12);
 
@@ -158,15 +158,15 @@ TEST(PcxDecode, PaletteOwnership) {
 
 TEST(PcxDecode, ScreenPictureFillsTheScreenAndLoadsAllColours) {
   GraphicsRig rig;
-  PcxSpec spec;
-  spec.width = 640;
-  spec.height = 480;
+  PcxSpec layout;
+  layout.width = 640;
+  layout.height = 480;
   for (int y = 0; y < 480; ++y) {
-    AppendRun(spec.stream, 320, static_cast<uint8_t>(y));
-    AppendRun(spec.stream, 320, static_cast<uint8_t>(255 - (y & 0x7F)));
+    AppendRun(layout.stream, 320, static_cast<uint8_t>(y));
+    AppendRun(layout.stream, 320, static_cast<uint8_t>(255 - (y & 0x7F)));
   }
-  spec.before_palette = 0xC3;  // decoded as a pixel past the screen's end
-  rig.Add("FULL.PCX", MakePcx(spec));
+  layout.before_palette = 0xC3;  // decoded as a pixel past the screen's end
+  rig.Add("FULL.PCX", MakePcx(layout));
   rig.Bind();
   vk::ShowScreenPicture("full.pcx");
   EXPECT_EQ(pc::Vga().mode, pc::VideoMode::kVesa640);
@@ -183,7 +183,7 @@ TEST(PcxDecode, ScreenPictureFillsTheScreenAndLoadsAllColours) {
 TEST(PcxDecode, EntriesThatCannotBePicturesDrawNothing) {
   struct Bad {
     const char* what;
-    PcxSpec spec;
+    PcxSpec layout;
     int32_t size;  // 0: as built
   };
   auto base = [] {
@@ -197,23 +197,23 @@ TEST(PcxDecode, EntriesThatCannotBePicturesDrawNothing) {
   cases.push_back({"size below header and palette", base(), 895});
   {
     Bad b{"4 bits per pixel", base(), 0};
-    b.spec.bits_per_pixel = 4;
+    b.layout.bits_per_pixel = 4;
     cases.push_back(b);
   }
   {
     Bad b{"three planes", base(), 0};
-    b.spec.planes = 3;
+    b.layout.planes = 3;
     cases.push_back(b);
   }
   {
     Bad b{"not run-length coded", base(), 0};
-    b.spec.encoding = 0;
+    b.layout.encoding = 0;
     cases.push_back(b);
   }
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.what);
     GraphicsRig rig;
-    rig.Add("BAD.PCX", MakePcx(c.spec));
+    rig.Add("BAD.PCX", MakePcx(c.layout));
     rig.Bind();
     if (c.size) rig.SetSize("BAD.PCX", c.size);
     GraphicsRig::FillScreen(0xEE);
@@ -241,11 +241,11 @@ TEST(PcxDecode, EntriesThatCannotBePicturesDrawNothing) {
 
 TEST(PcxDecode, PicturesThatDoNotFitWrapAndRunOffTheEnd) {
   GraphicsRig rig;
-  PcxSpec spec;
-  spec.width = 20;
-  spec.height = 10;
-  AppendRun(spec.stream, 200, 9);
-  rig.Add("EDGE.PCX", MakePcx(spec));
+  PcxSpec layout;
+  layout.width = 20;
+  layout.height = 10;
+  AppendRun(layout.stream, 200, 9);
+  rig.Add("EDGE.PCX", MakePcx(layout));
   rig.Bind();
   GraphicsRig::FillScreen(0);
   // Past the right edge: the rest of each row lands at the next row's start.
@@ -282,15 +282,15 @@ TEST(PcxDecode, ViewPictureCentresInTheRightMode) {
     SCOPED_TRACE(c.what);
     // A shot while the picture is up, then a key that ends the wait.
     GraphicsRig rig("shot view\nkey a\n");
-    PcxSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
+    PcxSpec layout;
+    layout.width = c.width;
+    layout.height = c.height;
     for (int y = 0; y < c.height; ++y) {
-      AppendRun(spec.stream, c.width - 1, static_cast<uint8_t>(1 + y % 100));
-      spec.stream.push_back(0xC1);
-      spec.stream.push_back(0xF0);  // the last pixel of each row
+      AppendRun(layout.stream, c.width - 1, static_cast<uint8_t>(1 + y % 100));
+      layout.stream.push_back(0xC1);
+      layout.stream.push_back(0xF0);  // the last pixel of each row
     }
-    rig.Add("V.PCX", MakePcx(spec));
+    rig.Add("V.PCX", MakePcx(layout));
     rig.Bind();
     GraphicsRig::FillScreen(0);
     vk::ViewPicture("V.PCX");
@@ -311,10 +311,10 @@ TEST(PcxDecode, ViewPictureCentresInTheRightMode) {
 
 TEST(PcxDecode, WaitKeyOrClickSavesOnF2AndEndsOnAKeyOrButton) {
   GraphicsRig rig("key F2\nwait 50\nkey Up\n");
-  PcxSpec spec;
-  spec.width = 4;
-  spec.stream = {1, 2, 3, 4};
-  const std::vector<uint8_t> bytes = MakePcx(spec);
+  PcxSpec layout;
+  layout.width = 4;
+  layout.stream = {1, 2, 3, 4};
+  const std::vector<uint8_t> bytes = MakePcx(layout);
   rig.Add("SAVE.PCX", bytes);
   rig.Bind();
   vk::WaitKeyOrClick("SAVE.PCX");
@@ -343,13 +343,13 @@ TEST(PcxDecode, RandomStreamsStayOnTheScreen) {
   };
   GraphicsRig rig;
   for (int i = 0; i < 40; ++i) {
-    PcxSpec spec;
-    spec.width = static_cast<uint16_t>(1 + next() % 900);
-    spec.height = static_cast<uint16_t>(1 + next() % 600);
-    spec.bytes_per_line = static_cast<uint16_t>(next() % 3 == 0 ? next() % 1000 : 0);
+    PcxSpec layout;
+    layout.width = static_cast<uint16_t>(1 + next() % 900);
+    layout.height = static_cast<uint16_t>(1 + next() % 600);
+    layout.bytes_per_line = static_cast<uint16_t>(next() % 3 == 0 ? next() % 1000 : 0);
     const size_t length = next() % 70000;
-    for (size_t k = 0; k < length; ++k) spec.stream.push_back(static_cast<uint8_t>(next()));
-    rig.Add("R" + std::to_string(i) + ".PCX", MakePcx(spec));
+    for (size_t k = 0; k < length; ++k) layout.stream.push_back(static_cast<uint8_t>(next()));
+    rig.Add("R" + std::to_string(i) + ".PCX", MakePcx(layout));
   }
   rig.Bind();
   for (int i = 0; i < 40; ++i) {

@@ -39,8 +39,8 @@ class Host {
   virtual bool HasDisplay() = 0;
 
   // Audio output. Open returns false when there is no usable device; the
-  // granted spec is written back.
-  virtual bool OpenAudio(AudioSpec& spec, AudioCallback callback, void* user) = 0;
+  // granted format is written back.
+  virtual bool OpenAudio(AudioSpec& audio_format, AudioCallback callback, void* user) = 0;
   virtual void LockAudio() = 0;
   virtual void UnlockAudio() = 0;
   virtual void PauseAudio(bool paused) = 0;

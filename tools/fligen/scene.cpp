@@ -262,16 +262,16 @@ Palette FramePalette(int f, double brightness) {
 }
 
 FrameSpec Frame(int f, const Image& image, double brightness) {
-  FrameSpec spec;
-  spec.image = image;
-  spec.palette = FramePalette(f, brightness);
+  FrameSpec frame_layout;
+  frame_layout.image = image;
+  frame_layout.palette = FramePalette(f, brightness);
   if (f == 0)
-    spec.colour_ranges = {{0, 1}, {kFirstColour, 256 - kFirstColour}};
+    frame_layout.colour_ranges = {{0, 1}, {kFirstColour, 256 - kFirstColour}};
   else if (brightness < 1)
-    spec.colour_ranges = {{kFirstColour, 256 - kFirstColour}};
+    frame_layout.colour_ranges = {{kFirstColour, 256 - kFirstColour}};
   else
-    spec.colour_ranges = {{kBeaconTop, 256 - kBeaconTop}};
-  return spec;
+    frame_layout.colour_ranges = {{kBeaconTop, 256 - kBeaconTop}};
+  return frame_layout;
 }
 
 double Flicker(int f) {

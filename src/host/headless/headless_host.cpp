@@ -110,9 +110,9 @@ void HeadlessHost::DeliverNext(PollKind kind) {
   ++next_event_;
 }
 
-bool HeadlessHost::OpenAudio(pc::AudioSpec& spec, pc::AudioCallback callback, void* user) {
+bool HeadlessHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) {
   if (!options_.audio) return false;
-  audio_spec_ = spec;
+  audio_format_ = audio_format;
   audio_callback_ = callback;
   audio_user_ = user;
   audio_paused_ = true;
@@ -131,12 +131,12 @@ bool HeadlessHost::OpenAudio(pc::AudioSpec& spec, pc::AudioCallback callback, vo
 
 void HeadlessHost::RenderAudio() {
   if (!wav_started_ || options_.wav_path.empty()) return;
-  const uint64_t due = (now_us_ - audio_start_us_) * static_cast<uint64_t>(audio_spec_.rate_hz) / 1000000;
-  const int channels = audio_spec_.channels;
+  const uint64_t due = (now_us_ - audio_start_us_) * static_cast<uint64_t>(audio_format_.rate_hz) / 1000000;
+  const int channels = audio_format_.channels;
   std::vector<int16_t> chunk;
   while (audio_frames_done_ < due) {
     const int frames = static_cast<int>(std::min<uint64_t>(due - audio_frames_done_,
-                                                           static_cast<uint64_t>(audio_spec_.buffer_frames)));
+                                                           static_cast<uint64_t>(audio_format_.buffer_frames)));
     chunk.assign(static_cast<size_t>(frames) * channels, 0);
     if (audio_open_ && !audio_paused_ && audio_callback_ != nullptr) {
       audio_callback_(audio_user_, chunk.data(), frames);
@@ -155,8 +155,8 @@ void HeadlessHost::CloseAudio() {
 
 void HeadlessHost::WriteWav() {
   if (options_.wav_path.empty()) return;
-  const uint32_t channels = static_cast<uint32_t>(audio_spec_.channels);
-  const uint32_t rate = static_cast<uint32_t>(audio_spec_.rate_hz);
+  const uint32_t channels = static_cast<uint32_t>(audio_format_.channels);
+  const uint32_t rate = static_cast<uint32_t>(audio_format_.rate_hz);
   const uint32_t data_bytes = static_cast<uint32_t>(wav_samples_.size() * 2);
   std::vector<uint8_t> out;
   out.insert(out.end(), {'R', 'I', 'F', 'F'});

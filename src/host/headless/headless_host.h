@@ -31,7 +31,7 @@ class HeadlessHost final : public pc::Host {
   void SleepUntilUs(uint64_t t_us) override;
   bool HasDisplay() override { return options_.display; }
 
-  bool OpenAudio(pc::AudioSpec& spec, pc::AudioCallback callback, void* user) override;
+  bool OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) override;
   void LockAudio() override {}
   void UnlockAudio() override {}
   void PauseAudio(bool paused) override { audio_paused_ = paused; }
@@ -57,7 +57,7 @@ class HeadlessHost final : public pc::Host {
 
   pc::AudioCallback audio_callback_ = nullptr;
   void* audio_user_ = nullptr;
-  pc::AudioSpec audio_spec_;
+  pc::AudioSpec audio_format_;
   bool audio_open_ = false;
   bool wav_started_ = false;
   bool audio_paused_ = true;

@@ -287,13 +287,13 @@ void SdlHost::Record(const std::string& line) {
   last_record_us_ = now;
 }
 
-bool SdlHost::OpenAudio(pc::AudioSpec& spec, pc::AudioCallback callback, void* user) {
+bool SdlHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
-  want.freq = spec.rate_hz;
+  want.freq = audio_format.rate_hz;
   want.format = AUDIO_S16SYS;
-  want.channels = static_cast<Uint8>(spec.channels);
-  want.samples = static_cast<Uint16>(spec.buffer_frames);
+  want.channels = static_cast<Uint8>(audio_format.channels);
+  want.samples = static_cast<Uint16>(audio_format.buffer_frames);
   want.callback = &SdlHost::AudioTrampoline;
   want.userdata = this;
   SDL_AudioSpec have{};
@@ -306,9 +306,9 @@ bool SdlHost::OpenAudio(pc::AudioSpec& spec, pc::AudioCallback callback, void* u
     return false;
   }
   audio_channels_ = have.channels;
-  spec.rate_hz = have.freq;
-  spec.channels = have.channels;
-  spec.buffer_frames = have.samples;
+  audio_format.rate_hz = have.freq;
+  audio_format.channels = have.channels;
+  audio_format.buffer_frames = have.samples;
   return true;
 }
 

@@ -33,7 +33,7 @@ class SdlHost final : public pc::Host {
   void SleepUntilUs(uint64_t t_us) override;
   bool HasDisplay() override { return window_ != nullptr; }
 
-  bool OpenAudio(pc::AudioSpec& spec, pc::AudioCallback callback, void* user) override;
+  bool OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) override;
   void LockAudio() override;
   void UnlockAudio() override;
   void PauseAudio(bool paused) override;

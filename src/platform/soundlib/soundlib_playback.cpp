@@ -81,14 +81,14 @@ int SoundInit() {
   lib.silent = true;
   lib.granted = AudioSpec{};
   if (device != kDeviceNoSound) {
-    AudioSpec spec;
-    spec.rate_hz = lib.config.mixing_rate > 0 ? lib.config.mixing_rate : 44100;
-    spec.channels = 2;
-    spec.buffer_frames = 512;
-    if (TheHost().OpenAudio(spec, MixCallback, nullptr) && spec.rate_hz > 0 && spec.channels == 2) {
+    AudioSpec audio_format;
+    audio_format.rate_hz = lib.config.mixing_rate > 0 ? lib.config.mixing_rate : 44100;
+    audio_format.channels = 2;
+    audio_format.buffer_frames = 512;
+    if (TheHost().OpenAudio(audio_format, MixCallback, nullptr) && audio_format.rate_hz > 0 && audio_format.channels == 2) {
       lib.silent = false;
-      lib.granted = spec;
-      lib.mono_scratch.assign(static_cast<size_t>(std::max(spec.buffer_frames, 4096)), 0);
+      lib.granted = audio_format;
+      lib.mono_scratch.assign(static_cast<size_t>(std::max(audio_format.buffer_frames, 4096)), 0);
     } else if (!lib.output_notice_written) {
       // Not the user's fault: the run goes on as with the No Sound device.
       ConsoleWriteLine(kNoOutputNotice);
