@@ -1,13 +1,28 @@
 // The settings file from arbitrary bytes: read, every bookmark slot taken
-// apart as the reader does, and written back.
+// apart as the reader does, the bookmark overview page written from the
+// slots and shown, a bookmark jump from it, and the record written back.
 #include <cstdlib>
+#include <string>
 
 #include "fuzz_rig.h"
+#include "reader/bookmarks.h"
+#include "reader/viewer.h"
 #include "shell/settings.h"
 
+namespace {
+
+const std::string kArticle = "Cikk\r\n\xEF" "1'FUZZ.TXT'egy" "\xEF" "0\r\n";
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzrig::Boot("wait 1000\n", false);
+  fuzzrig::Boot("wait 20\nkey 1\nwait 20\nkey PgDn\nkey Enter\nwait 1000\n", true);
   fuzzrig::WriteFile("VK#14.CFG", {reinterpret_cast<const char*>(data), size});
+  // BOOKMARK.TXT gets the room the issue gives it.
+  const std::string room(3496, ' ');
+  fuzzrig::BindIssue({{"FOMENU.TXT", kArticle, 1}, {"FUZZ.TXT", kArticle, 1},
+                      {"BOOKMARK.TXT", room, 4}, {"SEARCH.TXT", "", 1}},
+                     true);
   fuzzrig::Guarded([] {
     vk::ReadSettings();
     for (const auto& slot : vk::Settings().Record.Bookmarks) {
@@ -15,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)vk::SlotPage(slot);
       (void)vk::SlotEmpty(slot);
     }
+    vk::BuildBookmarkPage();
+    uint16_t page = 0, link = 0;
+    const vk::PString next = vk::ViewArticle("BOOKMARK.TXT", page, link);
+    if (!next.empty() && next.size() <= 12 && next.ends_with("TXT")) vk::ViewArticle(next, page, link);
     vk::WriteSettings();
   });
   return 0;
