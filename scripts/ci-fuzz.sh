@@ -6,6 +6,7 @@
 #   FUZZ_TARGETS   targets to run (default: all)
 #   FUZZ_BUILD     build folder (default build/fuzz)
 #   FUZZ_JOBS      parallel fuzzing processes per target (default 1)
+#   FUZZ_PARALLEL  1 (default): all targets at once; 0: one after the other
 # A crash leaves its input in $FUZZ_BUILD/artifacts/<target>/ and fails the
 # script; the figures of every run are in $FUZZ_BUILD/logs/.
 set -eu
@@ -86,9 +87,10 @@ run_target() {
     "$crashes" >"$summary"
 }
 
-# FUZZ_PARALLEL=1 runs the targets side by side (one process each).
+# The targets run side by side (one process each); FUZZ_PARALLEL=0 runs
+# them one after the other.
 for t in $TARGETS; do
-  if [ "${FUZZ_PARALLEL:-0}" = 1 ]; then
+  if [ "${FUZZ_PARALLEL:-1}" = 1 ]; then
     run_target "$t" &
   else
     run_target "$t"
