@@ -96,7 +96,8 @@ TEST_P(ProofSoak, RandomSessionEndsCleanAndLeavesTheFilesSound) {
   const std::string dir = DemoFolder(xms ? "soak_xms" : "soak_disk");
   std::vector<std::string> args;
   if (!xms) args.push_back("NOXMS");
-  const vktest::ReaderRun run = RunDemo(dir, soak.script, args);
+  // With the sound output open: module links, volume keys and fade-out run too.
+  const vktest::ReaderRun run = RunDemo(dir, soak.script, args, true);
   RecordProperty("events", soak.events);
   ExpectCleanEnd(run);
   EXPECT_TRUE(vktest::FileExists(dir + "/soak_end.png")) << "the run ended before its last event";
