@@ -43,6 +43,7 @@ TEST_F(InputTest, BothButtonsAtOnce) {
   pc::HostMouseButton(1, true);
   EXPECT_TRUE(vk::MouseLeftDown());
   EXPECT_TRUE(vk::MouseRightDown());
+  host_.SleepUntilUs(host_.NowUs() + pc::kMinimumPressUs);
   pc::HostMouseButton(0, false);
   EXPECT_FALSE(vk::MouseLeftDown());
   EXPECT_TRUE(vk::MouseRightDown());
@@ -94,6 +95,31 @@ TEST(KeyNames, ScriptNamesMapToPcCodes) {
   }
   EXPECT_FALSE(host::KeyFromName("Hyper"));
   EXPECT_FALSE(host::KeyFromName("0x00"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MouseClicks, AQuickClickIsHeldLongEnoughToBeSeen) {
+  // Press and release arrive together (a tap, or a synthetic click): the
+  // button reads down until it has been down for a hand's click.
+  host::HeadlessHost host{vktest::QuietHostOptions()};
+  pc::BootMachine(host, {});
+  vk::ResetInputState();
+  vk::Input().MousePresent = vk::MouseReset();
+  pc::HostMouseButton(0, true);
+  pc::HostMouseButton(0, false);
+  EXPECT_TRUE(vk::MouseLeftDown());
+  EXPECT_TRUE(vk::MouseX() < 640);  // position reads leave the press alone
+  EXPECT_TRUE(vk::MouseLeftDown());
+  host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
+  EXPECT_FALSE(vk::MouseLeftDown());
+  // A release after a long press takes effect at once.
+  pc::HostMouseButton(1, true);
+  host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
+  pc::HostMouseButton(1, false);
+  EXPECT_FALSE(vk::MouseRightDown());
 }
 
 }  // namespace

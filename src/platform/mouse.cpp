@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -13,6 +14,18 @@ MouseDriverState g_mouse;
 void Clamp() {
   g_mouse.x = std::clamp(g_mouse.x, g_mouse.min_x, std::max(g_mouse.min_x, g_mouse.max_x));
   g_mouse.y = std::clamp(g_mouse.y, g_mouse.min_y, std::max(g_mouse.min_y, g_mouse.max_y));
+}
+
+// Releases held back for a quick click take effect once the press has
+// lasted long enough.
+void ApplyDueReleases() {
+  for (int index = 0; index < 2; ++index) {
+    const uint16_t bit = static_cast<uint16_t>(1 << index);
+    if ((g_mouse.release_pending & bit) && NowUs() - g_mouse.press_time_us[index] >= kMinimumPressUs) {
+      g_mouse.release_pending &= static_cast<uint16_t>(~bit);
+      g_mouse.buttons &= static_cast<uint16_t>(~bit);
+    }
+  }
 }
 
 }  // namespace
@@ -35,6 +48,7 @@ uint16_t MouseIntReset() {
 void MouseIntGetState(uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   ++g_mouse.calls;
   PollHost(Host::PollKind::kMouse);
+  ApplyDueReleases();
   bx = g_mouse.installed ? g_mouse.buttons : 0;
   cx = static_cast<uint16_t>(g_mouse.x);
   dx = static_cast<uint16_t>(g_mouse.y);
@@ -72,8 +86,17 @@ void HostMouseMove(int x, int y) {
 }
 
 void HostMouseButton(int button, bool down) {
-  const uint16_t bit = button == 0 ? 1 : 2;
-  g_mouse.buttons = down ? (g_mouse.buttons | bit) : (g_mouse.buttons & ~bit);
+  const int index = button == 0 ? 0 : 1;
+  const uint16_t bit = static_cast<uint16_t>(1 << index);
+  if (down) {
+    g_mouse.buttons |= bit;
+    g_mouse.release_pending &= static_cast<uint16_t>(~bit);
+    g_mouse.press_time_us[index] = NowUs();
+  } else if (NowUs() - g_mouse.press_time_us[index] < kMinimumPressUs) {
+    g_mouse.release_pending |= bit;
+  } else {
+    g_mouse.buttons &= static_cast<uint16_t>(~bit);
+  }
   NoteInputEvent();
 }
 

@@ -11,10 +11,17 @@ struct MouseDriverState {
   int x = 320, y = 240;
   int min_x = 0, max_x = 639, min_y = 0, max_y = 479;
   uint16_t buttons = 0;  // bit 0 left, bit 1 right
+  // A release that came sooner than a hand can click (a tap, or press and
+  // release in one batch of host events) waits until the button has been
+  // down for kMinimumPressUs, so polling code always sees the press.
+  uint16_t release_pending = 0;
+  uint64_t press_time_us[2] = {0, 0};
   // Where the host pointer is, in screen pixels (before the range clamp).
   int host_x = 320, host_y = 240;
   uint64_t calls = 0;  // driver calls made, for tests
 };
+
+inline constexpr uint64_t kMinimumPressUs = 50'000;
 
 MouseDriverState& MouseDriver();
 
