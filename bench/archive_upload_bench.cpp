@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "bench_issue.h"
 #include "archive/xms_cache.h"
 #include "host/headless/headless_host.h"
 #include "platform/console.h"
@@ -21,36 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FullIssue {
-  bool ok = false;
-  fs::path dat;
-  std::vector<std::string> names;
-  std::vector<vk::CompiledRow> rows;
-  vk::IssueTable table{};
-};
-
-const FullIssue& Issue() {
-  static FullIssue issue = [] {
-    FullIssue f;
-    const fs::path dir = fs::path(VK14_BUILD_DIR) / "fullissue";
-    std::ifstream in(dir / "VK#14.TBL");
-    std::string word;
-    unsigned key = 0;
-    if (!(in >> word >> std::hex >> key >> std::dec)) return f;
-    std::string name;
-    long long offset, size, pages;
-    while (in >> name >> offset >> size >> pages) {
-      f.names.push_back(name);
-      f.rows.push_back({nullptr, static_cast<int32_t>(offset), static_cast<int32_t>(size), static_cast<uint16_t>(pages)});
-    }
-    for (size_t i = 0; i < f.rows.size(); ++i) f.rows[i].name = f.names[i].c_str();
-    f.table = {f.rows.data(), f.rows.size(), static_cast<uint8_t>(key)};
-    f.dat = dir / "VK#14.DAT";
-    f.ok = fs::exists(f.dat) && !f.rows.empty();
-    return f;
-  }();
-  return issue;
-}
+using FullIssue = vkbench::BenchIssue;
+const FullIssue& Issue() { return vkbench::FullSizeIssue(); }
 
 // A copy of the data file in a folder of its own, the current directory.
 struct Workspace {

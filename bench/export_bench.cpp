@@ -1,6 +1,8 @@
 // KIMENT over the full-size issue: every article exported and every picture
 // extracted into a fresh folder, as the switch does it.
 #include <benchmark/benchmark.h>
+
+#include "bench_issue.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,28 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_KimentFullIssue(benchmark::State& state) {
-  const fs::path src = fs::path(VK14_BUILD_DIR) / "fullissue";
-  std::ifstream in(src / "VK#14.TBL");
-  std::string word;
-  unsigned key = 0;
-  std::vector<std::string> names;
-  std::vector<vk::CompiledRow> rows;
-  if (!(in >> word >> std::hex >> key >> std::dec) || !fs::exists(src / "VK#14.DAT")) {
-    return state.SkipWithError("no full-size issue");
-  }
-  std::string name;
-  long long offset, size, pages;
-  while (in >> name >> offset >> size >> pages) {
-    names.push_back(name);
-    rows.push_back({nullptr, static_cast<int32_t>(offset), static_cast<int32_t>(size), static_cast<uint16_t>(pages)});
-  }
-  for (size_t i = 0; i < rows.size(); ++i) rows[i].name = names[i].c_str();
-  const vk::IssueTable table{rows.data(), rows.size(), static_cast<uint8_t>(key)};
+  const vkbench::BenchIssue& issue = vkbench::FullSizeIssue();
+  if (!issue.ok) return state.SkipWithError("no full-size issue");
+  const vk::IssueTable& table = issue.table;
+  const auto& rows = issue.rows;
 
   const fs::path old = fs::current_path();
   std::string tmpl = (fs::temp_directory_path() / "vk14-export-bench-XXXXXX").string();
   const fs::path dir = mkdtemp(tmpl.data());
-  fs::copy_file(src / "VK#14.DAT", dir / "VK#14.DAT");
+  fs::copy_file(issue.dat, dir / "VK#14.DAT");
   fs::current_path(dir);
   host::HeadlessHost host{host::HeadlessOptions{}};
   pc::BootMachine(host, {});

@@ -4,6 +4,8 @@
 // turning the screen into RGB). A turn should fit in one display refresh
 // (16.7 ms at 60 Hz).
 #include <benchmark/benchmark.h>
+
+#include "bench_issue.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -34,34 +36,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLongArticle = "14-12-01.TXT";
 
-struct DemoIssue {
-  bool ok = false;
-  std::vector<std::string> names;
-  std::vector<vk::CompiledRow> rows;
-  vk::IssueTable table{};
-};
-
-const DemoIssue& Issue() {
-  static DemoIssue issue = [] {
-    DemoIssue d;
-    std::ifstream in(fs::path(VK14_BUILD_DIR) / "VK#14.TBL");
-    std::string word;
-    unsigned key = 0;
-    if (!(in >> word >> std::hex >> key >> std::dec)) return d;
-    std::string name;
-    long long offset, size, pages;
-    while (in >> name >> offset >> size >> pages) {
-      d.names.push_back(name);
-      d.rows.push_back({nullptr, static_cast<int32_t>(offset), static_cast<int32_t>(size),
-                        static_cast<uint16_t>(pages)});
-    }
-    for (size_t i = 0; i < d.rows.size(); ++i) d.rows[i].name = d.names[i].c_str();
-    d.table = {d.rows.data(), d.rows.size(), static_cast<uint8_t>(key)};
-    d.ok = !d.rows.empty() && fs::exists(fs::path(VK14_BUILD_DIR) / "VK#14.DAT");
-    return d;
-  }();
-  return issue;
-}
+const vkbench::BenchIssue& Issue() { return vkbench::DemoIssue(); }
 
 // The emulated PC with the demo issue open, in a scratch folder.
 struct Workspace {

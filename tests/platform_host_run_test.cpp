@@ -85,3 +85,23 @@ TEST(HostRun, SigtermEndsTheRunLikeAClosedWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostRun, DamagedIssueTableIsRefused) {
+  const std::string dir = vktest::MakeTempDir("table");
+  const struct {
+    const char* text;
+  } cases[] = {{""}, {"key 0x6B\nFOMENU.TXT 0 -5 1\n"}, {"key 0x1FF\n"}, {"key 0x6B\nFOMENU.TXT zero 5 1\n"}};
+  for (const auto& c : cases) {
+    vktest::WriteWholeFile(dir + "/T.TBL", c.text);
+    vktest::ReaderOptions options;
+    options.cwd = dir;
+    options.args = {"--issue-table", dir + "/T.TBL"};
+    const vktest::ReaderRun run = vktest::RunReader(options);
+    EXPECT_EQ(run.exit_code, 2) << c.text;
+    EXPECT_NE(run.err.find("cannot read the issue table"), std::string::npos) << c.text;
+  }
+}
+
+}  // namespace

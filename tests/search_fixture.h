@@ -68,26 +68,11 @@ inline std::string EntryBytes(const std::string& name) {
 }
 
 // A directory table as the issue builder writes it (VK#14.TBL).
-struct LoadedTable {
-  std::vector<std::string> names;
-  std::vector<vk::CompiledRow> rows;
-  vk::IssueTable table{};
+struct LoadedTable : vk::LoadedIssueTable {
   bool ok = false;
 };
 inline void LoadTable(const std::string& path, LoadedTable& t) {
-  std::ifstream in(path);
-  std::string word;
-  unsigned key = 0;
-  if (!(in >> word >> std::hex >> key >> std::dec) || word != "key") return;
-  std::string name;
-  long long offset = 0, size = 0, pages = 0;
-  while (in >> name >> offset >> size >> pages) {
-    t.names.push_back(name);
-    t.rows.push_back({nullptr, static_cast<int32_t>(offset), static_cast<int32_t>(size), static_cast<uint16_t>(pages)});
-  }
-  for (size_t i = 0; i < t.rows.size(); ++i) t.rows[i].name = t.names[i].c_str();
-  t.table = {t.rows.data(), t.rows.size(), static_cast<uint8_t>(key)};
-  t.ok = !t.rows.empty();
+  t.ok = vk::LoadIssueTable(path, t) && !t.rows.empty();
 }
 
 }  // namespace vktest

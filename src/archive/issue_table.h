@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vk {
 
@@ -22,5 +24,22 @@ struct IssueTable {
 
 // Defined by the generated source of the demo issue (target vk14_issue_data).
 extern const IssueTable kCompiledIssue;
+
+
+// A directory table read from the text the issue builder writes beside the
+// data file (VK#14.TBL: "key 0xNN", then "NAME OFFSET SIZE PAGES" a row).
+// The rows point into `names`, so the object stays where it was loaded.
+struct LoadedIssueTable {
+  std::vector<std::string> names;
+  std::vector<CompiledRow> rows;
+  IssueTable table{nullptr, 0, 0};
+
+  LoadedIssueTable() = default;
+  LoadedIssueTable(const LoadedIssueTable&) = delete;
+  LoadedIssueTable& operator=(const LoadedIssueTable&) = delete;
+};
+
+// False when the file cannot be read, has no key line, or a row is damaged.
+bool LoadIssueTable(const std::string& path, LoadedIssueTable& loaded);
 
 }  // namespace vk

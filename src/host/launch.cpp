@@ -153,22 +153,6 @@ int ParseOptions(int argc, char** argv, Options& o) {
   return -1;
 }
 
-// A directory table as the issue builder writes it beside the data file.
-bool LoadIssueTable(const std::string& path, std::vector<std::string>& names, std::vector<vk::CompiledRow>& rows,
-                    vk::IssueTable& table) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string word;
-  unsigned key = 0;
-  if (!(in >> word) || word != "key" || !(in >> std::hex >> key >> std::dec) || key > 255) return false;
-  std::string name;
-  long long offset = 0, size = 0, pages = 0;
-  while (in >> name >> offset >> size >> pages) names.push_back(name), rows.push_back({nullptr, static_cast<int32_t>(offset), static_cast<int32_t>(size), static_cast<uint16_t>(pages)});
-  for (size_t i = 0; i < rows.size(); ++i) rows[i].name = names[i].c_str();
-  table = vk::IssueTable{rows.data(), rows.size(), static_cast<uint8_t>(key)};
-  return in.eof();
-}
-
 std::string ReadFile(const std::string& path, bool& ok) {
   std::ifstream in(path, std::ios::binary);
   ok = static_cast<bool>(in);
@@ -183,12 +167,14 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   Options o;
   if (int code = ParseOptions(argc, argv, o); code >= 0) return code;
 
-  std::vector<std::string> names;
-  std::vector<vk::CompiledRow> rows;
+  vk::LoadedIssueTable loaded;
   vk::IssueTable table = compiled_issue;
-  if (!o.issue_table.empty() && !LoadIssueTable(o.issue_table, names, rows, table)) {
-    std::fprintf(stderr, "vk14: cannot read the issue table %s\n", o.issue_table.c_str());
-    return 2;
+  if (!o.issue_table.empty()) {
+    if (!vk::LoadIssueTable(o.issue_table, loaded)) {
+      std::fprintf(stderr, "vk14: cannot read the issue table %s\n", o.issue_table.c_str());
+      return 2;
+    }
+    table = loaded.table;
   }
 
   InstallQuitSignals();
