@@ -58,7 +58,9 @@ TEST(FullIssue, HasTheFiguresOfIssue14) {
   for (const Want& w : fixed) {
     ASSERT_TRUE(by_name.count(w.name)) << w.name;
     EXPECT_EQ(by_name[w.name].size, w.size) << w.name;
-    if (w.pages >= 0) EXPECT_EQ(by_name[w.name].pages, w.pages) << w.name;
+    if (w.pages >= 0) {
+      EXPECT_EQ(by_name[w.name].pages, w.pages) << w.name;
+    }
   }
   EXPECT_EQ(rows.back().name, "SEARCH.TXT");
   EXPECT_FALSE(by_name.count("KILEP.TXT"));

@@ -5,6 +5,7 @@
 // (which becomes the current directory), and every subsystem state reset.
 #pragma once
 
+#include <algorithm>
 #include <unistd.h>
 
 #include <array>
@@ -141,7 +142,8 @@ inline std::vector<uint8_t> MakePcx(const PcxSpec& s) {
   put16(10, static_cast<uint16_t>(s.height - 1));
   out[65] = s.planes;
   put16(66, s.bytes_per_line ? s.bytes_per_line : static_cast<uint16_t>(s.width + (s.width & 1)));
-  out.insert(out.end(), s.stream.begin(), s.stream.end());
+  out.resize(128 + s.stream.size());
+  std::copy(s.stream.begin(), s.stream.end(), out.begin() + 128);
   out.push_back(s.before_palette);
   for (int i = 0; i < 256; ++i) {
     out.push_back(static_cast<uint8_t>(i));

@@ -78,7 +78,7 @@ TEST(PcxCorpus, RealPicturesMatchImageMagick) {
   if (kCorpus.empty() || !fs::exists(kCorpus)) GTEST_SKIP() << "no corpus";
   if (!HaveImageMagick()) GTEST_SKIP() << "no ImageMagick";
   int seen = 0;
-  for (const fs::path dir : {kCorpus, kCorpus / "generated"})
+  for (const fs::path& dir : {kCorpus, kCorpus / "generated"})
     for (const auto& e : fs::directory_iterator(dir))
       if (e.path().extension() == ".pcx") {
         ExpectSameAsMagick(e.path());

@@ -305,7 +305,9 @@ TEST(PcxDecode, ViewPictureCentresInTheRightMode) {
     EXPECT_EQ(at(c.x, c.y), colour(1));
     EXPECT_EQ(at(c.x + c.width - 1, c.y), colour(0xF0));
     EXPECT_EQ(at(c.x, c.y + c.height - 1), colour(1 + (c.height - 1) % 100));
-    if (c.x > 0) EXPECT_EQ(at(c.x - 1, c.y), colour(0));
+    if (c.x > 0) {
+      EXPECT_EQ(at(c.x - 1, c.y), colour(0));
+    }
   }
 }
 

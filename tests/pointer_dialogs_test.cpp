@@ -161,7 +161,9 @@ TEST(PointerGauge, EmptyAndFullBars) {
       ASSERT_EQ(GraphicsRig::Pixel(629, y), 0) << y;
       ASSERT_EQ(GraphicsRig::Pixel(636, y), 0) << y;
     }
-    if (volume == 64) EXPECT_EQ(GraphicsRig::Pixel(632, 207), vk::kColourBlue);
+    if (volume == 64) {
+      EXPECT_EQ(GraphicsRig::Pixel(632, 207), vk::kColourBlue);
+    }
   }
 }
 
