@@ -25,27 +25,7 @@ namespace fs = std::filesystem;
 using FullIssue = vkbench::BenchIssue;
 const FullIssue& Issue() { return vkbench::FullSizeIssue(); }
 
-// A copy of the data file in a folder of its own, the current directory.
-struct Workspace {
-  fs::path old = fs::current_path();
-  fs::path dir;
-  host::HeadlessHost host{host::HeadlessOptions{}};
-  explicit Workspace(const FullIssue& issue) {
-    std::string tmpl = (fs::temp_directory_path() / "vk14-bench-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    fs::copy_file(issue.dat, dir / "VK#14.DAT");
-    fs::current_path(dir);
-    pc::BootMachine(host, {});
-    pc::Console().mirror_to_stdout = false;
-    vk::ResetArchiveState();
-    vk::BindIssue(issue.table);
-  }
-  ~Workspace() {
-    pc::DosCloseAll();
-    fs::current_path(old);
-    fs::remove_all(dir);
-  }
-};
+using Workspace = vkbench::IssueWorkspace;
 
 void BM_XmsUpload(benchmark::State& state) {
   const FullIssue& issue = Issue();

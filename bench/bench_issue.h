@@ -2,9 +2,17 @@
 // issue 14) and the demo issue, as the build leaves them.
 #pragma once
 
-#include <filesystem>
+#include <unistd.h>
 
+#include <filesystem>
+#include <string>
+
+#include "archive/archive.h"
 #include "archive/issue_table.h"
+#include "host/headless/headless_host.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
 
 namespace vkbench {
 
@@ -32,5 +40,31 @@ inline const BenchIssue& DemoIssue() {
   (void)loaded;
   return issue;
 }
+
+// A copy of an issue's data file in a folder of its own that is the current
+// directory, with the machine booted on a headless host and the issue bound.
+struct IssueWorkspace {
+  std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::path dir;
+  host::HeadlessHost host{host::HeadlessOptions{}};
+
+  explicit IssueWorkspace(const BenchIssue& issue) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vk14-bench-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    std::filesystem::copy_file(issue.dat, dir / "VK#14.DAT");
+    std::filesystem::current_path(dir);
+    pc::BootMachine(host, {});
+    pc::Console().mirror_to_stdout = false;
+    vk::ResetArchiveState();
+    vk::BindIssue(issue.table);
+  }
+  ~IssueWorkspace() {
+    pc::DosCloseAll();
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  IssueWorkspace(const IssueWorkspace&) = delete;
+  IssueWorkspace& operator=(const IssueWorkspace&) = delete;
+};
 
 }  // namespace vkbench

@@ -25,19 +25,9 @@ namespace fs = std::filesystem;
 void BM_KimentFullIssue(benchmark::State& state) {
   const vkbench::BenchIssue& issue = vkbench::FullSizeIssue();
   if (!issue.ok) return state.SkipWithError("no full-size issue");
-  const vk::IssueTable& table = issue.table;
   const auto& rows = issue.rows;
 
-  const fs::path old = fs::current_path();
-  std::string tmpl = (fs::temp_directory_path() / "vk14-export-bench-XXXXXX").string();
-  const fs::path dir = mkdtemp(tmpl.data());
-  fs::copy_file(issue.dat, dir / "VK#14.DAT");
-  fs::current_path(dir);
-  host::HeadlessHost host{host::HeadlessOptions{}};
-  pc::BootMachine(host, {});
-  pc::Console().mirror_to_stdout = false;
-  vk::ResetArchiveState();
-  vk::BindIssue(table);
+  vkbench::IssueWorkspace ws(issue);
   vk::OpenDataFile();
   int64_t bytes = 0;
   for (const auto& r : rows) bytes += r.size;
@@ -50,9 +40,6 @@ void BM_KimentFullIssue(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(state.iterations() * bytes);
-  pc::DosCloseAll();
-  fs::current_path(old);
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_KimentFullIssue)->Unit(benchmark::kMillisecond);
 

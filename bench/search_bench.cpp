@@ -35,31 +35,16 @@ bool Searchable(const std::string& name) {
          name != "BOOKMARK.TXT" && name != "IMPRESUM.TXT" && name != "KILEP.TXT";
 }
 
-struct Workspace {
-  fs::path old = fs::current_path();
-  fs::path dir;
-  host::HeadlessHost host{host::HeadlessOptions{}};
-  explicit Workspace(const FullIssue& issue, bool xms) {
-    std::string tmpl = (fs::temp_directory_path() / "vk14-search-bench-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    fs::copy_file(issue.dat, dir / "VK#14.DAT");
-    fs::current_path(dir);
-    pc::BootMachine(host, {});
-    pc::Console().mirror_to_stdout = false;
-    vk::ResetArchiveState();
+// The full-size issue ready to search: from the XMS copy or the data file.
+struct Workspace : vkbench::IssueWorkspace {
+  Workspace(const FullIssue& issue, bool xms) : IssueWorkspace(issue) {
     vk::ResetViewerState();
     vk::ResetHistoryState();
-    vk::BindIssue(issue.table);
     vk::OpenDataFile();
     if (xms) vk::UploadToXms(true);
     vk::SetGraphicsMode();
   }
-  ~Workspace() {
-    vk::ReleaseXms();
-    pc::DosCloseAll();
-    fs::current_path(old);
-    fs::remove_all(dir);
-  }
+  ~Workspace() { vk::ReleaseXms(); }
 };
 
 int64_t SearchableBytes(const FullIssue& issue) {
