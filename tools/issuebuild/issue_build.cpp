@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "archive/text.h"
 #include "platform/codepage.h"
 
 namespace vk::issuebuild {
@@ -91,31 +92,11 @@ uint16_t CountPages(std::string_view text) {
   return static_cast<uint16_t>(std::min<uint64_t>(pages, std::numeric_limits<uint16_t>::max()));
 }
 
-uint8_t UpcaseHu(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
-  switch (c) {
-    case 0xA0: return 0x8F;
-    case 0x82: return 0x90;
-    case 0xA1: return 0x8D;
-    case 0xA2: return 0x95;
-    case 0x94: return 0x99;
-    case 0x93: return 0xA7;
-    case 0xA3: return 0x97;
-    case 0x81: return 0x9A;
-    case 0x96: return 0x98;
-    default: return c;
-  }
-}
-
-std::string UpcaseHu(std::string_view s) {
-  std::string out(s);
-  for (auto& ch : out) ch = static_cast<char>(UpcaseHu(static_cast<uint8_t>(ch)));
-  return out;
-}
-
-std::string ExtensionOf(std::string_view name) {
-  return name.size() < 3 ? std::string() : std::string(name.substr(name.size() - 3));
-}
+// The reader's own upper-casing and extension rule, so names are checked as
+// the reader will look them up.
+uint8_t UpcaseHu(uint8_t c) { return vk::UpcaseHu(c); }
+std::string UpcaseHu(std::string_view s) { return vk::UpcaseHu(s); }
+std::string ExtensionOf(std::string_view name) { return vk::ExtensionOf(name); }
 
 bool IsScrambled(std::string_view name) { return ExtensionOf(name) != "FLI"; }
 
