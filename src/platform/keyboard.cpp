@@ -21,13 +21,13 @@ bool KeyBufferFull() {
   return static_cast<int>(g_keyboard.buffer.size()) >= kKeyBufferCapacity;
 }
 
-bool KeyPressed() {
-  if (g_keyboard.scan_pending || !g_keyboard.buffer.empty()) return true;
-  PollHost();
-  return g_keyboard.scan_pending || !g_keyboard.buffer.empty();
-}
-
 bool KeyInBuffer() { return g_keyboard.scan_pending || !g_keyboard.buffer.empty(); }
+
+bool KeyPressed() {
+  if (KeyInBuffer()) return true;
+  PollHost();
+  return KeyInBuffer();
+}
 
 uint8_t ReadKey() {
   if (g_keyboard.scan_pending) {

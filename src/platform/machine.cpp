@@ -18,7 +18,7 @@ struct MachineState {
   bool quit_requested = false;
   bool quit_thrown = false;
   uint64_t input_events = 0;
-  uint64_t events_at_last_idle = 0;
+  uint64_t events_at_last_poll = 0;
 };
 
 MachineState g_machine;
@@ -64,12 +64,12 @@ void PollHost(Host::PollKind kind) {
   CheckQuit();
   // Nothing new since the last poll: let the host sleep briefly (the
   // headless host advances its clock instead).
-  if (g_machine.input_events == g_machine.events_at_last_idle) {
+  if (g_machine.input_events == g_machine.events_at_last_poll) {
     host.Idle(kind);
     host.Pump();
     CheckQuit();
   }
-  g_machine.events_at_last_idle = g_machine.input_events;
+  g_machine.events_at_last_poll = g_machine.input_events;
 }
 
 }  // namespace pc

@@ -37,9 +37,6 @@ class HeadlessHost final : public pc::Host {
   void PauseAudio(bool paused) override { audio_paused_ = paused; }
   void CloseAudio() override;
 
-  // Writes the WAV rendered so far (also done when the host ends).
-  void FlushWav() { if (wav_started_) WriteWav(); }
-
   // A screenshot that could not be written, for the run's end report.
   const std::string& failure() const { return failure_; }
 
