@@ -3,6 +3,7 @@
 
 #include "host/headless/headless_host.h"
 #include "host/keys.h"
+#include "host/render.h"
 #include "input/input.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -95,6 +96,48 @@ TEST(KeyNames, ScriptNamesMapToPcCodes) {
   }
   EXPECT_FALSE(host::KeyFromName("Hyper"));
   EXPECT_FALSE(host::KeyFromName("0x00"));
+}
+
+TEST(KeyNames, BrowserKeyCodesMapToPcCodes) {
+  struct Case {
+    const char* code;
+    bool alt;
+    uint8_t scan, ascii;
+  } cases[] = {{"Enter", false, 0x1C, 13},   {"NumpadEnter", false, 0x1C, 13},
+               {"Escape", false, 0x01, 27},  {"Backspace", false, 0x0E, 8},
+               {"Tab", false, 0x0F, 9},      {"F2", false, 0x3C, 0},
+               {"F10", false, 0x44, 0},      {"ArrowUp", false, 0x48, 0},
+               {"PageDown", false, 0x51, 0}, {"Home", false, 0x47, 0},
+               {"Digit3", true, 0x7A, 0},    {"Digit0", true, 0x81, 0},
+               {"KeyQ", true, 0x10, 0},      {"F4", true, 0x3E, 0}};
+  for (const Case& c : cases) {
+    auto key = host::KeyFromDomCode(c.code, c.alt);
+    ASSERT_TRUE(key) << c.code;
+    EXPECT_EQ(key->scan, c.scan) << c.code;
+    EXPECT_EQ(key->ascii, c.ascii) << c.code;
+  }
+  // Keys that type text come as text; keys the PC had not are dropped.
+  for (const char* code : {"KeyA", "Digit3", "Space", "Minus", "ShiftLeft", "F11", "AltLeft", ""}) {
+    EXPECT_FALSE(host::KeyFromDomCode(code, false)) << code;
+  }
+  EXPECT_FALSE(host::KeyFromDomCode("KeyA", true));
+  EXPECT_FALSE(host::KeyFromDomCode("Digit", true));
+}
+
+TEST(Viewport, TheScreenIsShownAtFourToThreeIntegerWhenItFits) {
+  struct Case {
+    int out_w, out_h, x, y, w, h;
+  } cases[] = {
+      {640, 480, 0, 0, 640, 480},       {1280, 960, 0, 0, 1280, 960},     {1280, 1000, 0, 20, 1280, 960},
+      {1920, 1080, 320, 60, 1280, 960}, {2560, 1440, 320, 0, 1920, 1440}, {800, 480, 80, 0, 640, 480},
+      {600, 480, 0, 15, 600, 450},      {320, 240, 0, 0, 320, 240},       {1000, 400, 233, 0, 533, 399}};
+  for (const Case& c : cases) {
+    const host::Viewport v = host::FitScreen(c.out_w, c.out_h);
+    EXPECT_EQ(v.x, c.x) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(v.y, c.y) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(v.w, c.w) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(v.h, c.h) << c.out_w << "x" << c.out_h;
+  }
 }
 
 }  // namespace

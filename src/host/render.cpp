@@ -1,5 +1,7 @@
 #include "host/render.h"
 
+#include <algorithm>
+
 #include "format/font.h"
 #include "platform/console.h"
 #include "platform/vga.h"
@@ -53,6 +55,21 @@ void RenderFrame(Frame& frame) {
     case pc::VideoMode::kVga320: RenderIndexed(frame, 320, 200); break;
     case pc::VideoMode::kText: RenderText(frame); break;
   }
+}
+
+Viewport FitScreen(int out_w, int out_h) {
+  Viewport v;
+  const int scale = std::min(out_w / 640, out_h / 480);
+  if (scale >= 1) {
+    v.w = 640 * scale;
+    v.h = 480 * scale;
+  } else {
+    v.w = std::max(1, std::min(out_w, out_h * 4 / 3));
+    v.h = v.w * 3 / 4;
+  }
+  v.x = (out_w - v.w) / 2;
+  v.y = (out_h - v.h) / 2;
+  return v;
 }
 
 }  // namespace host
