@@ -35,8 +35,8 @@ trap cleanup EXIT INT TERM
 
 # 1. The headless host: the same steps, the reference screens and files.
 H="$WORK/headless"
-mkdir -p "$H/run" "$H/nohit" "$WORK/expected"
-for d in "$H/run" "$H/nohit"; do
+mkdir -p "$H/run" "$H/nohit" "$H/kiment" "$WORK/expected"
+for d in "$H/run" "$H/nohit" "$H/kiment"; do
   cp "$NATIVE/VK#14.DAT" "$NATIVE"/*.MOD "$NATIVE"/*.S3M "$d/"
 done
 ls "$H/run" >"$WORK/issue-files.txt"
@@ -46,6 +46,7 @@ for n in 1 2; do
 done
 (cd "$H/nohit" && "$NATIVE/vk14" --headless --play "$ROOT/tests/web/nohit.vks" --shots "$WORK/expected" \
   --drive-c drive_c NOANIM >/dev/null)
+(cd "$H/kiment" && "$NATIVE/vk14" --headless --drive-c drive_c KIMENT >/dev/null)
 
 # 2. The page from a static server on the loopback, in headless chromium.
 PORT=${WEB_PORT:-$(python3 -c '
@@ -89,6 +90,21 @@ exported=$(cd "$H/run" && ls | grep -v -x -F -f "$WORK/issue-files.txt" | grep -
 for f in $exported; do
   if ! cmp -s "$H/run/$f" "$WORK/web/downloads/$f"; then echo "ci-web: download $f differs or is missing"; fail=1; fi
 done
+# KIMENT in the browser: one archive holding every file of the headless
+# KIMENT run, byte for byte.
+check "KIMENT exit code" "$(field 'r.get("kiment_exit_code")')" 0
+check "KIMENT downloads" "$(field '" ".join(r.get("kiment_downloads", []))')" VORNIKAL14.ZIP
+python3 - "$H/kiment" "$WORK/web/downloads/VORNIKAL14.ZIP" "$WORK/issue-files.txt" <<'PY' || fail=1
+import os, sys, zipfile
+folder, archive, issue = sys.argv[1:]
+skip = set(open(issue).read().split()) | {"drive_c"}
+want = sorted(n for n in os.listdir(folder) if n not in skip)
+z = zipfile.ZipFile(archive)
+bad = [n for n in want if n not in z.namelist() or z.read(n) != open(os.path.join(folder, n), "rb").read()]
+if bad or len(z.namelist()) != len(want):
+    print("ci-web: KIMENT archive: %d files, %d expected, differing: %s" % (len(z.namelist()), len(want), bad[:5]))
+    sys.exit(1)
+PY
 check "console lines of the second visit" "$(cat "$WORK/web/console-2.txt")" "$(cat "$H/console-2.txt")"
 
 # 4. The figures.

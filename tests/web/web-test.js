@@ -92,8 +92,8 @@ async function consoleText(page) {
   return page.evaluate(() => document.getElementById('console').textContent);
 }
 
-async function ended(page) {
-  await page.waitForFunction(() => window.Module && window.Module.vk14ExitCode !== undefined, {timeout: 20000});
+async function ended(page, timeout = 20000) {
+  await page.waitForFunction(() => window.Module && window.Module.vk14ExitCode !== undefined, {timeout});
   return page.evaluate(() => window.Module.vk14ExitCode);
 }
 
@@ -177,7 +177,13 @@ async function mainThreadSeconds(cdp) {
     result.exit_code = await ended(page);
     fs.writeFileSync(path.join(outDir, 'console-2.txt'), await consoleText(page));
 
-    // 3. The time from the page's start to the logo's first frame (a
+    // 3. KIMENT: the whole issue exported, offered as one archive.
+    await page.goto(url + '?KIMENT');
+    result.kiment_exit_code = await ended(page, 60000);
+    await sleep(1000);
+    result.kiment_downloads = await page.evaluate(() => window.Module.vk14Downloads);
+
+    // 4. The time from the page's start to the logo's first frame (a
     // visit with the settings kept, so no set-up question waits).
     await page.goto('about:blank');
     await page.goto(url + '?NOANIM');

@@ -51,12 +51,71 @@ std::string RealPath(const std::string& path) {
   return realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : path;
 }
 
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint32_t Crc32(const std::vector<uint8_t>& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
+
+std::vector<uint8_t> StoredZip(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+  std::vector<uint8_t> out, directory;
+  for (const auto& file : files) {
+    const std::string& name = file.first;
+    const std::vector<uint8_t>& bytes = file.second;
+    const uint32_t crc = Crc32(bytes), size = static_cast<uint32_t>(bytes.size());
+    const uint32_t offset = static_cast<uint32_t>(out.size());
+    // Version 1.0, no flags, stored, 1980-01-01 00:00.
+    auto common = [&](std::vector<uint8_t>& v) {
+      PutLe(v, 10, 2);
+      PutLe(v, 0, 2);
+      PutLe(v, 0, 2);
+      PutLe(v, 0, 2);
+      PutLe(v, 0x21, 2);
+      PutLe(v, crc, 4);
+      PutLe(v, size, 4);
+      PutLe(v, size, 4);
+      PutLe(v, static_cast<uint32_t>(name.size()), 2);
+      PutLe(v, 0, 2);
+    };
+    PutLe(out, 0x04034B50u, 4);
+    common(out);
+    out.insert(out.end(), name.begin(), name.end());
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    PutLe(directory, 0x02014B50u, 4);
+    PutLe(directory, 10, 2);
+    common(directory);
+    PutLe(directory, 0, 2);  // comment
+    PutLe(directory, 0, 2);  // disk
+    PutLe(directory, 0, 2);  // internal attributes
+    PutLe(directory, 0, 4);  // external attributes
+    PutLe(directory, offset, 4);
+    directory.insert(directory.end(), name.begin(), name.end());
+  }
+  const uint32_t directory_offset = static_cast<uint32_t>(out.size());
+  out.insert(out.end(), directory.begin(), directory.end());
+  PutLe(out, 0x06054B50u, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, static_cast<uint32_t>(files.size()), 2);
+  PutLe(out, static_cast<uint32_t>(files.size()), 2);
+  PutLe(out, static_cast<uint32_t>(directory.size()), 4);
+  PutLe(out, directory_offset, 4);
+  PutLe(out, 0, 2);
+  return out;
+}
 
 bool IsKeptFileName(const std::string& name) {
   std::string upper;
@@ -107,6 +166,7 @@ void WebFiles::Check() {
   for (const auto& [handle, path] : pc::Dos().handle_paths) open.insert(RealPath(path));
   std::map<std::string, Seen> now;
   for (const std::string& root : roots_) Scan(root, 0, now);
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> written;
   for (const auto& [path, seen] : now) {
     if (open.count(RealPath(path)) != 0) continue;
     const std::string name = BaseName(path);
@@ -115,13 +175,33 @@ void WebFiles::Check() {
     auto before = seen_.find(path);
     if (before != seen_.end() && before->second.size == seen.size && before->second.mtime_ms == seen.mtime_ms)
       continue;
-    const std::vector<uint8_t> bytes = ReadAll(path);
+    std::vector<uint8_t> bytes = ReadAll(path);
     if (kept) {
       vk14_store(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
     } else {
-      vk14_download(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+      written.emplace_back(name, std::move(bytes));
     }
     seen_[path] = seen;
+  }
+  // One file as it is; several at once (an article with its pictures, the
+  // whole issue) in one archive, as a browser lets a page start only a few
+  // downloads by itself.
+  if (written.size() == 1) {
+    vk14_download(written[0].first.c_str(), written[0].second.data(),
+                  static_cast<int>(written[0].second.size()));
+  } else if (written.size() > 1) {
+    // Named after its article, or after the issue when it holds several.
+    std::string zip_name = "VORNIKAL14.ZIP";
+    int texts = 0;
+    for (const auto& file : written) {
+      const std::string& name = file.first;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".TXT") == 0 && ++texts == 1) {
+        zip_name = name.substr(0, name.size() - 4) + ".ZIP";
+      }
+    }
+    if (texts > 1) zip_name = "VORNIKAL14.ZIP";
+    const std::vector<uint8_t> zip = StoredZip(written);
+    vk14_download(zip_name.c_str(), zip.data(), static_cast<int>(zip.size()));
   }
   for (auto it = seen_.begin(); it != seen_.end();) {
     if (now.count(it->first) == 0) {

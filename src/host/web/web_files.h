@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -32,6 +33,9 @@ class WebFiles {
   std::map<std::string, Seen> seen_;
   std::vector<uint8_t> settings_;
 };
+
+// A ZIP archive of the files as they are (stored, not compressed).
+std::vector<uint8_t> StoredZip(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files);
 
 // Whether a file name (any case) is one the page keeps between visits.
 bool IsKeptFileName(const std::string& name);
