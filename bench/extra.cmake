@@ -11,3 +11,7 @@ if(TARGET vk14_fligen)
 endif()
 # The sound benchmarks play the issue's modules from the build folder.
 target_compile_definitions(vk14_bench PRIVATE VK14_BUILD_DIR="${CMAKE_BINARY_DIR}")
+# The export benchmark builds a scaled copy of the demo issue with the builder.
+if(TARGET vk14_issuebuild_lib)
+  target_link_libraries(vk14_bench PRIVATE vk14_issuebuild_lib)
+endif()
