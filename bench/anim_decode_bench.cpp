@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "anim/fli_decode.h"
+#include "format/fli_decode.h"
 #include "../tests/fli_libav.h"
 
 #ifdef VK14_FLIGEN

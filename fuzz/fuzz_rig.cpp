@@ -23,8 +23,9 @@
 #include "platform/soundlib/soundlib.h"
 #include "reader/page.h"
 #include "reader/search.h"
-#include "shell/history.h"
-#include "shell/settings.h"
+#include "session/history.h"
+#include "session/settings.h"
+#include "session/session.h"
 #include "shell/shell.h"
 #include "sound/music.h"
 
@@ -81,7 +82,7 @@ void Boot(std::string_view script, bool graphics) {
   vk::ResetViewerState();
   vk::ResetSearchState();
   vk::ResetHistoryState();
-  vk::ResetShellState();
+  vk::ResetSessionState();
   pc::SoundResetLibrary();
   if (graphics) {
     vk::SetGraphicsMode();

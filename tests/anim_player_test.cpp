@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "anim/fli.h"
-#include "anim/fli_decode.h"
+#include "format/fli_decode.h"
 #include "anim_fixture.h"
 #include "anim_rig.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "shell/settings.h"
+#include "session/settings.h"
 
 namespace {
 

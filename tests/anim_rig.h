@@ -24,7 +24,7 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
-#include "shell/settings.h"
+#include "session/settings.h"
 
 namespace animtest {
 

@@ -5,7 +5,7 @@
 #include "archive/archive.h"
 #include "archive/xms_cache.h"
 #include "archive_fixture.h"
-#include "platform/codepage.h"
+#include "format/codepage.h"
 #include "platform/dos.h"
 #include "platform/xms.h"
 

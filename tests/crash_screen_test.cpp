@@ -4,7 +4,7 @@
 #include "archive_fixture.h"
 #include "platform/console.h"
 #include "platform/exit.h"
-#include "shell/crash.h"
+#include "reader/crash.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "anim/fli.h"
-#include "anim/fli_decode.h"
+#include "format/fli_decode.h"
 #include "fli_libav.h"
 #include "anim_rig.h"
 #include "platform/dos.h"
-#include "shell/settings.h"
+#include "session/settings.h"
 
 namespace {
 

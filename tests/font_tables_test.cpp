@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "format/font.h"
-#include "platform/codepage.h"
+#include "format/codepage.h"
 
 namespace {
 

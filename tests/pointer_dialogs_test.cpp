@@ -4,6 +4,7 @@
 
 #include "graphics/pcx.h"
 #include "graphics/pointer.h"
+#include "reader/volume_gauge.h"
 #include "graphics_rig.h"
 #include "platform/keyboard.h"
 

@@ -9,8 +9,9 @@
 #include "graphics_rig.h"
 #include "reader/page.h"
 #include "reader/viewer_input.h"
-#include "shell/history.h"
-#include "shell/settings.h"
+#include "session/history.h"
+#include "session/settings.h"
+#include "session/session.h"
 #include "shell/shell.h"
 
 namespace vktest {
@@ -32,7 +33,7 @@ class ReaderRig : public GraphicsRig {
     vk::ResetViewerState();
     vk::ResetViewerInputState();
     vk::ResetHistoryState();
-    vk::ResetShellState();
+    vk::ResetSessionState();
     vk::ResetSettingsState();
   }
 

@@ -10,8 +10,8 @@
 #include "archive_fixture.h"
 #include "reader/page.h"
 #include "reader/search.h"
-#include "shell/history.h"
-#include "shell/settings.h"
+#include "session/history.h"
+#include "session/settings.h"
 
 namespace vktest {
 

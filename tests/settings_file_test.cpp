@@ -6,7 +6,7 @@
 #include "archive_fixture.h"
 #include "graphics/palette.h"
 #include "platform/dos.h"
-#include "shell/settings.h"
+#include "session/settings.h"
 
 namespace {
 

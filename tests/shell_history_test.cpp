@@ -1,8 +1,8 @@
 // The back-navigation stack.
 #include <gtest/gtest.h>
 
-#include "shell/history.h"
-#include "shell/shell.h"
+#include "session/history.h"
+#include "session/session.h"
 
 namespace {
 
@@ -14,14 +14,13 @@ struct Place {
 };
 
 Place Pop() {
-  vk::PopHistory();
-  const auto& s = vk::Shell();
-  return {s.NextTarget, s.TargetPage, s.TargetLink};
+  const vk::Place p = vk::PopHistory();
+  return {p.Name, p.Page, p.Link};
 }
 
 TEST(ShellHistory, PopsInReverseOrderThenFallsBackToTheMenu) {
   vk::ResetHistoryState();
-  vk::ResetShellState();
+  vk::ResetSessionState();
   vk::PushHistory("FOMENU.TXT", 1, 3);
   vk::PushHistory("14-02-01.TXT", 2, 255);
   EXPECT_EQ(Pop(), (Place{"14-02-01.TXT", 2, 255}));  // the link widens without sign

@@ -5,7 +5,8 @@
 #include "archive_fixture.h"
 #include "platform/dos.h"
 #include "platform/exit.h"
-#include "shell/history.h"
+#include "session/history.h"
+#include "session/session.h"
 #include "shell/shell.h"
 
 namespace {
@@ -59,7 +60,7 @@ class ShellLoop : public ::testing::Test {
     vk::ResetArchiveState();
     vk::BindIssue(issue_.table());
     vk::OpenDataFile();
-    vk::ResetShellState();
+    vk::ResetSessionState();
     vk::ResetHistoryState();
   }
   TempDir dir_;
@@ -69,22 +70,22 @@ class ShellLoop : public ::testing::Test {
 
 TEST_F(ShellLoop, OtherExtensionsAreSavedAndReturnToTheirPage) {
   vk::PushHistory("14-01-02.TXT", 3, 2);
-  vk::Shell().CurrentTarget = "ADAT.ZIP";
+  vk::Session().CurrentTarget = "ADAT.ZIP";
   EXPECT_TRUE(vk::MainLoopPass());
   EXPECT_EQ(ReadBytes("ADAT.ZIP"), issue_.plain(1));
-  EXPECT_EQ(vk::Shell().CurrentTarget, "14-01-02.TXT");
-  EXPECT_EQ(vk::Shell().TargetPage, 3);
-  EXPECT_EQ(vk::Shell().TargetLink, 2);
+  EXPECT_EQ(vk::Session().CurrentTarget, "14-01-02.TXT");
+  EXPECT_EQ(vk::Session().TargetPage, 3);
+  EXPECT_EQ(vk::Session().TargetLink, 2);
   EXPECT_EQ(vk::History().Count, 0);
 }
 
 TEST_F(ShellLoop, MissingModuleAndMissingEntryJustReturn) {
   for (const char* target : {"NINCS.MOD", "NINCS.S3M", "NINCS.DAT", "AB"}) {
     vk::PushHistory("FOMENU.TXT", 1, 3);
-    vk::Shell().CurrentTarget = target;
+    vk::Session().CurrentTarget = target;
     EXPECT_TRUE(vk::MainLoopPass()) << target;
-    EXPECT_EQ(vk::Shell().CurrentTarget, "FOMENU.TXT") << target;
-    EXPECT_EQ(vk::Shell().TargetPage, 1) << target;
+    EXPECT_EQ(vk::Session().CurrentTarget, "FOMENU.TXT") << target;
+    EXPECT_EQ(vk::Session().TargetPage, 1) << target;
     EXPECT_FALSE(fs::exists(target)) << target;
   }
 }

@@ -13,7 +13,8 @@
 #include <cstdio>
 
 #include "archive_fixture.h"
-#include "platform/codepage.h"
+#include "format/codepage.h"
+#include "session/session.h"
 #include "shell/shell.h"
 
 namespace {

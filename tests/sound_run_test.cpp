@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "format/codepage.h"
+#include "session/session.h"
 #include "shell/shell.h"
 #include "support/run_reader.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "archive/archive.h"
-#include "archive/text.h"
+#include "format/text.h"
 #include "graphics/palette.h"
 #include "graphics/screen.h"
 #include "input/input.h"

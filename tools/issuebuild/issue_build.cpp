@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "archive/text.h"
-#include "platform/codepage.h"
+#include "format/text.h"
+#include "format/codepage.h"
 
 namespace vk::issuebuild {
 

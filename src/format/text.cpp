@@ -1,4 +1,4 @@
-#include "archive/text.h"
+#include "format/text.h"
 
 namespace vk {
 

@@ -2,7 +2,7 @@
 // Hungarian letters of our font on their code points) and code page 852, the
 // one a Hungarian DOS display shows in text mode. Control codes map to their
 // code page 437 glyph characters, as the screen draws them.
-#include "platform/codepage.h"
+#include "format/codepage.h"
 
 namespace pc {
 

@@ -1,14 +1,11 @@
-#include "shell/settings.h"
+#include "session/settings.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "archive/archive.h"
-#include "graphics/screen.h"
-#include "platform/console.h"
 #include "platform/dos.h"
 #include "graphics/palette.h"
-#include "shell/shell.h"
 
 namespace vk {
 
@@ -101,26 +98,6 @@ void WriteSettings() {
   uint32_t written = 0;
   pc::DosWrite(handle, &s.Record, sizeof s.Record, written);
   pc::DosClose(handle);
-}
-
-void ShowQuitScreen() {
-  SetTextMode();
-  pc::ConsoleTextColour(7);
-  pc::ConsoleTextBackground(0);
-  const uint16_t r = FindEntry("KILEP.TXT");
-  if (r != 0) {
-    ArchiveState& a = Archive();
-    const int32_t size = std::clamp<int32_t>(Row(r).Size, 0, WindowSize);
-    const int32_t got = ReadArchive(Row(r).Offset, a.TextWindow.data(), size);
-    pc::ConsoleWrite(std::string_view(reinterpret_cast<const char*>(a.TextWindow.data()),
-                                      static_cast<size_t>(std::max<int32_t>(got, 0))));
-    return;
-  }
-  pc::ConsoleWriteLine(ConsoleBanner);
-  pc::ConsoleWriteLine();
-  pc::ConsoleWriteLine("Az igazs\xA0g felismer\x82s\x82hez n\x82ha ink\xA0"
-                       "bb b\xA0tors\xA0g kell, nem "
-                       "l\xA0ng\x82sz...");
 }
 
 }  // namespace vk

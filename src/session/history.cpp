@@ -1,6 +1,4 @@
-#include "shell/history.h"
-
-#include "shell/shell.h"
+#include "session/history.h"
 
 namespace vk {
 
@@ -24,20 +22,13 @@ void PushHistory(std::string_view name, uint16_t page, uint8_t link) {
   top.Link = link;
 }
 
-void PopHistory() {
+Place PopHistory() {
   HistoryState& h = History();
-  ShellState& s = Shell();
-  if (h.Count == 0) {
-    s.NextTarget = "FOMENU.TXT";
-    s.TargetPage = 0;
-    s.TargetLink = 0;
-    return;
-  }
+  if (h.Count == 0) return Place{"FOMENU.TXT", 0, 0};
   const HistoryEntry& top = h.Entries[h.Count - 1];
-  s.NextTarget = top.Name;
-  s.TargetPage = top.Page;
-  s.TargetLink = top.Link;
+  Place place{top.Name, top.Page, top.Link};
   --h.Count;
+  return place;
 }
 
 }  // namespace vk

@@ -1,10 +1,11 @@
-// The settings file VK#14.CFG (one 772-byte record) and the quit screen.
+// The settings file VK#14.CFG: one 772-byte record, the text brightness and
+// the ten bookmarks.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "archive/text.h"
+#include "format/text.h"
 
 namespace vk {
 
@@ -48,7 +49,5 @@ void ResetSettingsState();
 
 void ReadSettings();
 void WriteSettings();
-// Text mode, then KILEP.TXT of the issue, or the banner and the motto.
-void ShowQuitScreen();
 
 }  // namespace vk

@@ -1,4 +1,4 @@
-#include "shell/crash.h"
+#include "reader/crash.h"
 
 #include "graphics/screen.h"
 #include "input/input.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "archive/text.h"
+#include "format/text.h"
 
 namespace vk {
 
@@ -17,6 +17,13 @@ struct HistoryEntry {
   uint8_t Link = 0;
 };
 
+// A place to go to: an entry, its page and its selected link.
+struct Place {
+  PString Name;
+  uint16_t Page = 0;
+  uint16_t Link = 0;
+};
+
 struct HistoryState {
   std::array<HistoryEntry, kHistoryCapacity> Entries{};  // Entries[Count-1] is the top
   uint8_t Count = 0;
@@ -26,8 +33,7 @@ HistoryState& History();
 void ResetHistoryState();
 
 void PushHistory(std::string_view name, uint16_t page, uint8_t link);
-// Takes the top place off into NextTarget, TargetPage, TargetLink (shell
-// state). An empty stack gives "FOMENU.TXT", page 0, link 0.
-void PopHistory();
+// Takes the top place off. An empty stack gives "FOMENU.TXT", page 0, link 0.
+Place PopHistory();
 
 }  // namespace vk

@@ -1,4 +1,4 @@
-#include "platform/codepage.h"
+#include "format/codepage.h"
 
 #include <array>
 
