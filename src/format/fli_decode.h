@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <span>
 
+#include "format/le.h"
+
 namespace vk {
 
 inline constexpr int kFliWidth = 320;
@@ -39,13 +41,8 @@ enum class ChunkResult {
   kTruncated  // the chunk ran past the bytes; the frame's decoding ends
 };
 
-inline uint16_t FliWord(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-inline uint32_t FliDword(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
-         (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
+inline uint16_t FliWord(std::span<const uint8_t> b, size_t at) { return le::Get16(b, at); }
+inline uint32_t FliDword(std::span<const uint8_t> b, size_t at) { return le::Get32(b, at); }
 
 // Decodes the chunk starting at p. Only the low byte of the type is used.
 // The chunk is walked by the bytes its type consumes, not by its size field.

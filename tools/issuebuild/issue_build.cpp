@@ -10,6 +10,7 @@
 
 #include "format/text.h"
 #include "format/codepage.h"
+#include "format/le.h"
 
 namespace vk::issuebuild {
 
@@ -189,9 +190,7 @@ bool ValidName(std::string_view name) {
   return UpcaseHu(name) == name;
 }
 
-uint16_t Le16(std::string_view s, size_t at) {
-  return static_cast<uint16_t>(Byte(s, at) | (Byte(s, at + 1) << 8));
-}
+uint16_t Le16(std::string_view s, size_t at) { return le::Get16(s, at); }
 
 int Digits(unsigned n) {
   int d = 1;
