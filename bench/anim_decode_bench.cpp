@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "format/fli_decode.h"
-#include "../tests/fli_libav.h"
+#include "anim/fli_libav.h"
 
 #ifdef VK14_FLIGEN
 namespace {
