@@ -13,7 +13,6 @@
 #include "format/fli_decode.h"
 #include "anim/fli_libav.h"
 
-#ifdef VK14_FLIGEN
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,4 +77,3 @@ BENCHMARK(BM_LibavcodecFlic)->Arg(0)->Arg(1);
 #endif
 
 }  // namespace
-#endif

@@ -27,11 +27,7 @@ Bytes ReadFile(const fs::path& path) {
 }
 
 fs::path CorpusDir() {
-#ifdef VK14_CORPUS_DIR
   return fs::path(VK14_CORPUS_DIR) / "fli";
-#else
-  return {};
-#endif
 }
 
 std::vector<fs::path> FilesIn(const fs::path& dir) {
@@ -103,7 +99,6 @@ TEST(FliCorpus, SizeWalkDecodesLikeLibavcodec) {
 }
 #endif
 
-#ifdef VK14_FLIGEN
 // The issue's animations, made afresh by the tool.
 class FliIssue : public ::testing::Test {
  protected:
@@ -163,7 +158,6 @@ TEST_F(FliIssue, PlayerWalkDecodesLikeLibavcodec) {
     ExpectSameAsLibav(File(name), false);
   }
 }
-#endif
 #endif
 
 // Whatever their padding or damage, the corpus files play safely: an FLC

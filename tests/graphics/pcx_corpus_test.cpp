@@ -17,11 +17,7 @@ using vktest::Rig;
 
 namespace {
 
-#ifdef VK14_CORPUS_DIR
 const fs::path kCorpus = fs::path(VK14_CORPUS_DIR) / "pcx";
-#else
-const fs::path kCorpus;
-#endif
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -86,7 +82,8 @@ TEST(PcxCorpus, RealPicturesMatchImageMagick) {
   EXPECT_GT(seen, 0);
 }
 
-TEST(PcxCorpus, PicturesWrittenByImageMagickMatch) {
+// Needs no corpus: ImageMagick writes the pictures.
+TEST(PcxMagick, PicturesWrittenByImageMagickMatch) {
   if (!HaveImageMagick()) GTEST_SKIP() << "no ImageMagick";
   const fs::path dir = fs::temp_directory_path() / ("vk14_magick_" + std::to_string(::getpid()));
   fs::create_directories(dir);

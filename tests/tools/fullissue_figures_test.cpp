@@ -159,9 +159,6 @@ TEST(FullIssue, IsTheSameOnEveryRunAndIsWhatTheBuildShips) {
 // vk14_full carries the full-size issue's directory compiled in: no table
 // is bound here, so the upload bar's figure comes from the generated source.
 TEST(FullIssue, ItsReaderRunsOnTheCompiledInDirectory) {
-#ifndef VK14_FULL_BINARY
-  GTEST_SKIP() << "vk14_full is not built";
-#else
   const fs::path dir = vktest::MakeTempDir("fullissue-run");
   BuildIssue(FullIssue(), {dir, {}});
   vktest::ReaderOptions run;
@@ -174,7 +171,6 @@ TEST(FullIssue, ItsReaderRunsOnTheCompiledInDirectory) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.out.find("XMS memóriába: [.......................... ] Kész!"), std::string::npos)
       << result.out;
-#endif
 }
 
 }  // namespace

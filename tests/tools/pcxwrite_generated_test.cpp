@@ -21,11 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using vk::fmt::IndexedImage;
 
-#ifdef VK14_PCXGEN
 constexpr const char* kPcxgen = VK14_PCXGEN;
-#else
-constexpr const char* kPcxgen = "";
-#endif
 
 struct Rect {
   int x1, y1, x2, y2;
@@ -44,7 +40,6 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 class PcxGenerated : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (*kPcxgen == 0) return;
     dir_ = fs::temp_directory_path() / ("vk14_pcxgen_test_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     const std::string command = std::string("\"") + kPcxgen + "\" \"" + dir_.string() + "\"";
@@ -54,7 +49,6 @@ class PcxGenerated : public testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
   void SetUp() override {
-    if (*kPcxgen == 0) GTEST_SKIP() << "vk14_pcxgen is not part of this build";
     ASSERT_EQ(exit_code_, 0);
   }
 
