@@ -9,7 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/codepage.h"
+#include "format/codepage.h"
 
 namespace pc {
 
