@@ -146,6 +146,14 @@ void ExtractEntry(std::string_view name) {
   uint16_t out = 0;
   int err = pc::DosCreate(upper, out);
   if (err != 0) IoFailure(kIoCreate, upper, err);
+  // Closed on every way out; a failure only reports and ends the run.
+  struct CloseOnExit {
+    uint16_t handle;
+    bool open = true;
+    ~CloseOnExit() {
+      if (open) pc::DosClose(handle);
+    }
+  } file{out};
   auto put = [&](int32_t offset, int32_t count) {
     // A short read at the end of the data file writes what was there.
     const int32_t got = ReadArchive(offset, a.TransferBuffer.data(), count);
@@ -153,13 +161,11 @@ void ExtractEntry(std::string_view name) {
     uint32_t written = 0;
     int e = pc::DosWrite(out, a.TransferBuffer.data(), static_cast<uint32_t>(got), written);
     if (e == 0 && written != static_cast<uint32_t>(got)) e = pc::kDosWriteFault;
-    if (e != 0) {
-      pc::DosClose(out);
-      IoFailure(kIoWrite, upper, e);
-    }
+    if (e != 0) IoFailure(kIoWrite, upper, e);
   };
   for (int32_t k = 0; k < full; ++k) put(row.Offset + k * WindowSize, WindowSize);
   put(row.Offset + full * WindowSize, tail);
+  file.open = false;
   err = pc::DosClose(out);
   if (err != 0) IoFailure(kIoClose, upper, err);
 }
