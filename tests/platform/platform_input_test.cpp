@@ -1,0 +1,168 @@
+// The mouse driver and the keyboard buffer as the program sees them.
+#include <gtest/gtest.h>
+
+#include "host/headless/headless_host.h"
+#include "host/keys.h"
+#include "host/render.h"
+#include "input/input.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "support/rig.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::BootMachine(host_, {});
+    vk::ResetInputState();
+  }
+  host::HeadlessHost host_{vktest::QuietHostOptions()};
+};
+
+TEST_F(InputTest, RangeClampsThePosition) {
+  vk::Input().MousePresent = vk::MouseReset();
+  ASSERT_TRUE(vk::Input().MousePresent);
+  vk::MouseSetRange(0, 0, 625, 470);
+  pc::HostMouseMove(639, 479);
+  EXPECT_EQ(vk::MouseX(), 625);
+  EXPECT_EQ(vk::MouseY(), 470);
+  vk::MouseSetRange(1, 1, 620, 460);
+  EXPECT_EQ(vk::MouseX(), 620);
+  pc::HostMouseMove(0, 0);
+  EXPECT_EQ(vk::MouseX(), 1);
+  EXPECT_EQ(vk::MouseY(), 1);
+  vk::MouseSetPosition(700, 300);
+  EXPECT_EQ(vk::MouseX(), 620);
+  EXPECT_EQ(vk::MouseY(), 300);
+}
+
+TEST_F(InputTest, BothButtonsAtOnce) {
+  vk::Input().MousePresent = vk::MouseReset();
+  pc::HostMouseButton(0, true);
+  pc::HostMouseButton(1, true);
+  EXPECT_TRUE(vk::MouseLeftDown());
+  EXPECT_TRUE(vk::MouseRightDown());
+  host_.SleepUntilUs(host_.NowUs() + pc::kMinimumPressUs);
+  pc::HostMouseButton(0, false);
+  EXPECT_FALSE(vk::MouseLeftDown());
+  EXPECT_TRUE(vk::MouseRightDown());
+}
+
+TEST_F(InputTest, NoMouseMeansNoDriverCalls) {
+  pc::MouseDriver().installed = false;
+  vk::Input().MousePresent = vk::MouseReset();
+  EXPECT_FALSE(vk::Input().MousePresent);
+  pc::HostMouseButton(0, true);
+  const uint64_t calls = pc::MouseDriver().calls;
+  EXPECT_FALSE(vk::MouseLeftDown());
+  EXPECT_FALSE(vk::MouseRightDown());
+  EXPECT_EQ(pc::MouseDriver().calls, calls);
+}
+
+TEST_F(InputTest, ExtendedKeysReadAsZeroThenScanCode) {
+  pc::PushKey({0x3C, 0});  // F2
+  pc::PushKey({0x1E, 'a'});
+  ASSERT_TRUE(vk::KeyPressed());
+  EXPECT_EQ(vk::ReadKey(), 0);
+  EXPECT_TRUE(vk::KeyPressed());  // the scan code is still waiting
+  EXPECT_EQ(vk::ReadKey(), 0x3C);
+  EXPECT_EQ(vk::ReadKey(), 'a');
+  EXPECT_FALSE(vk::KeyPressed());
+  pc::PushKey({0x48, 0});
+  vk::DiscardKeys();
+  EXPECT_FALSE(vk::KeyPressed());
+}
+
+TEST_F(InputTest, TheBufferHoldsFifteenKeys) {
+  for (int i = 0; i < 20; ++i) pc::PushKey({0, static_cast<uint8_t>('a' + i)});
+  EXPECT_EQ(pc::Keyboard().buffer.size(), 15u);
+}
+
+TEST(KeyNames, ScriptNamesMapToPcCodes) {
+  struct Case {
+    const char* name;
+    uint8_t scan, ascii;
+  } cases[] = {{"Enter", 0x1C, 13}, {"Esc", 0x01, 27}, {"Backspace", 0x0E, 8}, {"F1", 0x3B, 0},
+               {"F10", 0x44, 0},    {"PgDn", 0x51, 0}, {"Alt+1", 0x78, 0},     {"Alt+0", 0x81, 0},
+               {"Alt+Q", 0x10, 0},  {"a", 0, 'a'},     {"0x93", 0, 0x93},      {"scan:0x3C", 0x3C, 0}};
+  for (const Case& c : cases) {
+    auto key = host::KeyFromName(c.name);
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_EQ(key->scan, c.scan) << c.name;
+    EXPECT_EQ(key->ascii, c.ascii) << c.name;
+    EXPECT_EQ(host::KeyFromName(host::NameOfKey(*key))->ascii, c.ascii) << c.name;
+  }
+  EXPECT_FALSE(host::KeyFromName("Hyper"));
+  EXPECT_FALSE(host::KeyFromName("0x00"));
+}
+
+TEST(KeyNames, BrowserKeyCodesMapToPcCodes) {
+  struct Case {
+    const char* code;
+    bool alt;
+    uint8_t scan, ascii;
+  } cases[] = {{"Enter", false, 0x1C, 13},   {"NumpadEnter", false, 0x1C, 13},
+               {"Escape", false, 0x01, 27},  {"Backspace", false, 0x0E, 8},
+               {"Tab", false, 0x0F, 9},      {"F2", false, 0x3C, 0},
+               {"F10", false, 0x44, 0},      {"ArrowUp", false, 0x48, 0},
+               {"PageDown", false, 0x51, 0}, {"Home", false, 0x47, 0},
+               {"Digit3", true, 0x7A, 0},    {"Digit0", true, 0x81, 0},
+               {"KeyQ", true, 0x10, 0},      {"F4", true, 0x3E, 0}};
+  for (const Case& c : cases) {
+    auto key = host::KeyFromDomCode(c.code, c.alt);
+    ASSERT_TRUE(key) << c.code;
+    EXPECT_EQ(key->scan, c.scan) << c.code;
+    EXPECT_EQ(key->ascii, c.ascii) << c.code;
+  }
+  // Keys that type text come as text; keys the PC had not are dropped.
+  for (const char* code : {"KeyA", "Digit3", "Space", "Minus", "ShiftLeft", "F11", "AltLeft", ""}) {
+    EXPECT_FALSE(host::KeyFromDomCode(code, false)) << code;
+  }
+  EXPECT_FALSE(host::KeyFromDomCode("KeyA", true));
+  EXPECT_FALSE(host::KeyFromDomCode("Digit", true));
+}
+
+TEST(Viewport, TheScreenIsShownAtFourToThreeIntegerWhenItFits) {
+  struct Case {
+    int out_w, out_h, x, y, w, h;
+  } cases[] = {
+      {640, 480, 0, 0, 640, 480},       {1280, 960, 0, 0, 1280, 960},     {1280, 1000, 0, 20, 1280, 960},
+      {1920, 1080, 320, 60, 1280, 960}, {2560, 1440, 320, 0, 1920, 1440}, {800, 480, 80, 0, 640, 480},
+      {600, 480, 0, 15, 600, 450},      {320, 240, 0, 0, 320, 240},       {1000, 400, 233, 0, 533, 399}};
+  for (const Case& c : cases) {
+    const host::Viewport v = host::FitScreen(c.out_w, c.out_h);
+    EXPECT_EQ(v.x, c.x) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(v.y, c.y) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(v.w, c.w) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(v.h, c.h) << c.out_w << "x" << c.out_h;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MouseClicks, AQuickClickIsHeldLongEnoughToBeSeen) {
+  // Press and release arrive together (a tap, or a synthetic click): the
+  // button reads down until it has been down for a hand's click.
+  host::HeadlessHost host{vktest::QuietHostOptions()};
+  pc::BootMachine(host, {});
+  vk::ResetInputState();
+  vk::Input().MousePresent = vk::MouseReset();
+  pc::HostMouseButton(0, true);
+  pc::HostMouseButton(0, false);
+  EXPECT_TRUE(vk::MouseLeftDown());
+  EXPECT_TRUE(vk::MouseX() < 640);  // position reads leave the press alone
+  EXPECT_TRUE(vk::MouseLeftDown());
+  host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
+  EXPECT_FALSE(vk::MouseLeftDown());
+  // A release after a long press takes effect at once.
+  pc::HostMouseButton(1, true);
+  host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
+  pc::HostMouseButton(1, false);
+  EXPECT_FALSE(vk::MouseRightDown());
+}
+
+}  // namespace
