@@ -2,9 +2,10 @@
 # Builds the reader as a web page into build/web: index.html, the page's
 # script, vk14.js + vk14.wasm and the issue's files, a static folder any web
 # server serves (python3 -m http.server in build/web). Installs what it
-# needs: Debian's emscripten, and libopenmpt built for WebAssembly from
-# Debian's source package of the same version as libopenmpt-dev (kept in
-# ${XDG_CACHE_HOME:-~/.cache}/vk14-web so later builds reuse it).
+# needs (scripts/install-deps.sh web): Debian's emscripten, and libopenmpt
+# built for WebAssembly from Debian's source package of the same version as
+# libopenmpt-dev (kept in ${XDG_CACHE_HOME:-~/.cache}/vk14-web so later
+# builds reuse it).
 #   WEB_NATIVE_BUILD  native build folder for the issue and generated
 #                     sources (default build/release, built when missing)
 set -eu
@@ -12,15 +13,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 
-need=""
-for p in emscripten dpkg-dev libopenmpt-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
-done
-if [ -n "$need" ]; then
-  echo "build-web: installing:$need"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $need
-fi
+sh scripts/install-deps.sh web
 # Debian's emscripten runs on the system's Node with Debian's own modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
@@ -59,7 +52,6 @@ fi
 # The native build makes the issue, the font tables and the directory.
 NATIVE=${WEB_NATIVE_BUILD:-build/release}
 if [ ! -f "$NATIVE/VK#14.DAT" ] || [ ! -f "$NATIVE/src/format/font_tables.cpp" ]; then
-  sh scripts/install-deps.sh
   cmake --preset release
   cmake --build --preset release --target vk14
   NATIVE=build/release

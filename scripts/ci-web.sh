@@ -13,15 +13,10 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 NATIVE=$(cd "${WEB_NATIVE_BUILD:-build/release}" && pwd)
 sh scripts/build-web.sh
-if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-need=""
-for p in chromium nodejs imagemagick; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
-done
-command -v npm >/dev/null || need="$need npm"
-if [ -n "$need" ]; then
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $need
+# npm comes with Node where Node is not Debian's; else it is Debian's npm.
+if ! command -v npm >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends npm
 fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 

@@ -1,12 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages the reader and its tests need, when missing.
-# Runs apt-get as root, or through sudo.
+# Runs apt-get as root, or through sudo. With "web": also what the web page
+# and its browser test need (emscripten, the source package tools, chromium).
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config git
   libsdl2-dev libopenmpt-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxmp-dev libavcodec-dev libavformat-dev libavutil-dev
   xvfb xauth xdotool imagemagick sox valgrind clang libclang-rt-14-dev python3"
+if [ "${1:-}" = web ]; then PACKAGES="$PACKAGES emscripten dpkg-dev chromium"; fi
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

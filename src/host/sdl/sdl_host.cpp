@@ -238,16 +238,8 @@ void SdlHost::Present() {
   // it fits, else the largest 4:3 box.
   int out_w = 640, out_h = 480;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const int scale = std::min(out_w / 640, out_h / 480);
-  if (scale >= 1) {
-    dest_.w = 640 * scale;
-    dest_.h = 480 * scale;
-  } else {
-    dest_.w = std::min(out_w, out_h * 4 / 3);
-    dest_.h = dest_.w * 3 / 4;
-  }
-  dest_.x = (out_w - dest_.w) / 2;
-  dest_.y = (out_h - dest_.h) / 2;
+  const Viewport fit = FitScreen(out_w, out_h);
+  dest_ = SDL_Rect{fit.x, fit.y, fit.w, fit.h};
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "platform/dos.h"
-#include "shell/settings.h"
+#include "session/settings.h"
 
 namespace host {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "format/codepage.h"
 #include "host/keys.h"
-#include "platform/codepage.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
