@@ -39,7 +39,8 @@ void BM_XmsUpload(benchmark::State& state) {
     benchmark::DoNotOptimize(vk::Archive().XmsHandle);
     vk::ReleaseXms();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(issue.dat)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(fs::file_size(issue.dat)));
 }
 BENCHMARK(BM_XmsUpload)->Unit(benchmark::kMillisecond);
 

@@ -29,7 +29,8 @@ inline void LoadBenchIssue(const std::filesystem::path& dir, BenchIssue& issue) 
 
 inline const BenchIssue& FullSizeIssue() {
   static BenchIssue issue;
-  static const bool loaded = (LoadBenchIssue(std::filesystem::path(VK14_BUILD_DIR) / "fullissue", issue), true);
+  static const bool loaded =
+      (LoadBenchIssue(std::filesystem::path(VK14_BUILD_DIR) / "fullissue", issue), true);
   (void)loaded;
   return issue;
 }

@@ -79,8 +79,8 @@ void BM_MixOneSecond(benchmark::State& state) {
   }
   state.SetLabel(name);
   // Seconds of music mixed per second of CPU: 100 / this = percent of a core.
-  state.counters["music_s_per_cpu_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
+  state.counters["music_s_per_cpu_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MixOneSecond)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
       for (auto& c : bytes) c = static_cast<char>(c ^ static_cast<char>(key));
     const fs::path dir = fs::path(argv[3]) / ext;
     fs::create_directories(dir);
-    std::ofstream(dir / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ++written;
   }
   std::cout << written << " seeds in " << argv[3] << "\n";

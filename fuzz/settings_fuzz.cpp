@@ -11,7 +11,10 @@
 
 namespace {
 
-const std::string kArticle = "Cikk\r\n\xEF" "1'FUZZ.TXT'egy" "\xEF" "0\r\n";
+const std::string kArticle = "Cikk\r\n\xEF"
+                             "1'FUZZ.TXT'egy"
+                             "\xEF"
+                             "0\r\n";
 
 }  // namespace
 
@@ -20,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzrig::WriteFile("VK#14.CFG", {reinterpret_cast<const char*>(data), size});
   // BOOKMARK.TXT gets the room the issue gives it.
   const std::string room(3496, ' ');
-  fuzzrig::BindIssue({{"FOMENU.TXT", kArticle, 1}, {"FUZZ.TXT", kArticle, 1},
-                      {"BOOKMARK.TXT", room, 4}, {"SEARCH.TXT", "", 1}},
+  fuzzrig::BindIssue({{"FOMENU.TXT", kArticle, 1},
+                      {"FUZZ.TXT", kArticle, 1},
+                      {"BOOKMARK.TXT", room, 4},
+                      {"SEARCH.TXT", "", 1}},
                      true);
   fuzzrig::Guarded([] {
     vk::ReadSettings();

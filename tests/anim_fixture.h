@@ -72,8 +72,8 @@ inline Bytes FillChunk(uint8_t colour) {
 
 struct FrameSpec {
   std::vector<Bytes> chunks;
-  bool spare_bytes = false;      // one byte before every chunk after the first
-  int64_t size_override = -1;    // a frame size field that lies
+  bool spare_bytes = false;    // one byte before every chunk after the first
+  int64_t size_override = -1;  // a frame size field that lies
 };
 
 inline Bytes FrameRecord(const FrameSpec& f) {
@@ -83,7 +83,8 @@ inline Bytes FrameRecord(const FrameSpec& f) {
     body.insert(body.end(), f.chunks[c].begin(), f.chunks[c].end());
   }
   Bytes out;
-  Put32(out, f.size_override >= 0 ? static_cast<uint32_t>(f.size_override) : static_cast<uint32_t>(16 + body.size()));
+  Put32(out, f.size_override >= 0 ? static_cast<uint32_t>(f.size_override)
+                                  : static_cast<uint32_t>(16 + body.size()));
   Put16(out, 0xF1FA);
   Put16(out, static_cast<uint32_t>(f.chunks.size()));
   out.resize(16, 0);

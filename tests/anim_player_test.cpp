@@ -66,7 +66,7 @@ struct InputCase {
   const char* what;
   int frames;
   uint16_t speed;
-  pc::BiosKey key;        // scan 0 = no key
+  pc::BiosKey key;  // scan 0 = no key
   uint16_t mouse_buttons;
   int last_shown;
   uint8_t completed;
@@ -88,15 +88,14 @@ TEST_P(AnimInput, StopsAfterTheFrameFollowingTheInput) {
   EXPECT_FALSE(pc::Keyboard().scan_pending) << "second code of an extended key left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnimInput,
-    ::testing::Values(InputCase{"key", 6, 0, {0x1E, 'a'}, 0, 1, 0},
-                      InputCase{"key_slow", 6, 3, {0x1E, 'a'}, 0, 1, 0},
-                      InputCase{"extended_key", 6, 2, {0x48, 0}, 0, 1, 0},
-                      InputCase{"left_button", 6, 1, {0, 0}, 1, 1, 0},
-                      InputCase{"right_button", 6, 0, {0, 0}, 2, 1, 0},
-                      InputCase{"key_two_frames", 2, 1, {0x1E, 'a'}, 0, 1, 1}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnimInput,
+                         ::testing::Values(InputCase{"key", 6, 0, {0x1E, 'a'}, 0, 1, 0},
+                                           InputCase{"key_slow", 6, 3, {0x1E, 'a'}, 0, 1, 0},
+                                           InputCase{"extended_key", 6, 2, {0x48, 0}, 0, 1, 0},
+                                           InputCase{"left_button", 6, 1, {0, 0}, 1, 1, 0},
+                                           InputCase{"right_button", 6, 0, {0, 0}, 2, 1, 0},
+                                           InputCase{"key_two_frames", 2, 1, {0x1E, 'a'}, 0, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(AnimPlayer, FrameCountZeroOrOneShowsFrameZeroOnly) {
   for (int count : {0, 1}) {
@@ -165,7 +164,8 @@ TEST(AnimPlayer, SpeedIsTheNumberOfRetracesAfterEachFrame) {
 TEST(AnimPlayer, TooLittleMemoryShowsTheMessageAndWaitsForAKey) {
   for (uint32_t free : {69999u, 70000u}) {
     SCOPED_TRACE(free);
-    Playback run(MakeFli(MarkedFrames(3), 0), free < 70000 ? "wait 40\nkey x\nwait 600000\nmove 1 1" : kIdleScript);
+    Playback run(MakeFli(MarkedFrames(3), 0),
+                 free < 70000 ? "wait 40\nkey x\nwait 600000\nmove 1 1" : kIdleScript);
     pc::Dos().free_memory_bytes = free;
     run.free_before = free;
     if (free < 70000) pc::PushKey({0x10, 'q'});  // waiting before: discarded, does not count

@@ -111,9 +111,11 @@ TEST_P(ArchiveTest, ExtractionWritesWholeChunksAndTheTail) {
     size_t size;
     uint64_t loads;  // full chunks, plus one for a non-empty tail
   };
-  const Case cases[] = {{"EXACT.BIN", 30000, 1}, {"LONG.PCX", 60001, 3}, {"SMALL.ZIP", 17, 1}, {"EMPTY.BIN", 0, 0}};
+  const Case cases[] = {
+      {"EXACT.BIN", 30000, 1}, {"LONG.PCX", 60001, 3}, {"SMALL.ZIP", 17, 1}, {"EMPTY.BIN", 0, 0}};
   std::vector<FixtureEntry> entries;
-  for (size_t i = 0; i < std::size(cases); ++i) entries.push_back({cases[i].name, Pattern(cases[i].size, 10 + i)});
+  for (size_t i = 0; i < std::size(cases); ++i)
+    entries.push_back({cases[i].name, Pattern(cases[i].size, 10 + i)});
   entries.push_back({"SEARCH.TXT", {}});
   FixtureIssue issue(entries);
   Open(issue);

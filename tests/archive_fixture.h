@@ -100,7 +100,8 @@ class FixtureIssue {
     char key[16];
     std::snprintf(key, sizeof key, "key 0x%02X\n", kKey);
     out << key;
-    for (const auto& row : rows_) out << row.name << ' ' << row.offset << ' ' << row.size << ' ' << row.pages << '\n';
+    for (const auto& row : rows_)
+      out << row.name << ' ' << row.offset << ' ' << row.size << ' ' << row.pages << '\n';
   }
   const std::vector<uint8_t>& plain(size_t index) const { return entries_[index].plain; }
   int32_t offset(size_t index) const { return rows_[index].offset; }

@@ -111,7 +111,8 @@ TEST(ArchiveXmsDots, RoundToTheNearestTwentyFifth) {
   const struct {
     uint32_t bytes, need;
     int dots;
-  } cases[] = {{0, 100, 0}, {1023, 100, 0}, {2048, 100, 1}, {1024, 100, 0}, {100 * 1024, 100, 25}, {106 * 1024, 100, 27}};
+  } cases[] = {{0, 100, 0},    {1023, 100, 0},        {2048, 100, 1},
+               {1024, 100, 0}, {100 * 1024, 100, 25}, {106 * 1024, 100, 27}};
   for (const auto& c : cases) EXPECT_EQ(vk::XmsDots(c.bytes, c.need), c.dots) << c.bytes;
 }
 

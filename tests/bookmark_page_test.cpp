@@ -9,9 +9,18 @@ namespace {
 
 using namespace vktest;
 
-const std::string kHead = "K\x94nyvjelz\x93k\r\n" + Sp(31) + "\xEF" "4K\x94nyvjelz\x93k\xEF" "0\r\n\r\n\r\n\r\n";
+const std::string kHead = "K\x94nyvjelz\x93k\r\n" + Sp(31) +
+                          "\xEF"
+                          "4K\x94nyvjelz\x93k\xEF"
+                          "0\r\n\r\n\r\n\r\n";
 
-std::string EmptySlot(int d) { return "\xEF" "4 #" + std::to_string(d) + ": \xEF" "0"; }
+std::string EmptySlot(int d) {
+  return "\xEF"
+         "4 #" +
+         std::to_string(d) +
+         ": \xEF"
+         "0";
+}
 
 class Bookmarks : public ::testing::Test {
  protected:

@@ -28,11 +28,12 @@ std::vector<uint32_t> Page(const std::string& dir, const std::string& name) {
 TEST(BookmarkRun, SetJumpAndKeepOverARestart) {
   const std::string dir = PrepareDemoRun("bookmark-run");
   const std::string start = "key Esc\nwait 200\nmove 600 20\nwait 50\n";
-  const ReaderRun first = RunReader({dir,
-                                     start + "shot menu\nkey Enter\nwait 200\nkey Down\nwait 50\nshot page\n"
-                                             "key Alt+3\nkey f\nwait 200\nkey 3\nwait 200\nshot jumped\n"
-                                             "key 3\nwait 100\nkey Backspace\nwait 200\nshot back\nkey Esc\nkey i\n",
-                                     {"NOSOUND", "NOANIM"}});
+  const ReaderRun first =
+      RunReader({dir,
+                 start + "shot menu\nkey Enter\nwait 200\nkey Down\nwait 50\nshot page\n"
+                         "key Alt+3\nkey f\nwait 200\nkey 3\nwait 200\nshot jumped\n"
+                         "key 3\nwait 100\nkey Backspace\nwait 200\nshot back\nkey Esc\nkey i\n",
+                 {"NOSOUND", "NOANIM"}});
   ASSERT_EQ(first.exit_code, 0) << first.out;
   const auto page = Pixels(dir, "page");
   EXPECT_NE(page, Pixels(dir, "menu"));
@@ -46,8 +47,8 @@ TEST(BookmarkRun, SetJumpAndKeepOverARestart) {
   EXPECT_GT(cfg[slot3], 0);
   EXPECT_EQ(cfg[slot3 + 13 + 61 + 2], 2);  // the selected link
 
-  const ReaderRun second = RunReader({dir, start + "key 3\nwait 200\nshot restarted\nkey `\nwait 200\nshot list\n",
-                                      {"NOSOUND", "NOANIM"}});
+  const ReaderRun second = RunReader(
+      {dir, start + "key 3\nwait 200\nshot restarted\nkey `\nwait 200\nshot list\n", {"NOSOUND", "NOANIM"}});
   ASSERT_EQ(second.exit_code, 0) << second.out;
   EXPECT_EQ(Pixels(dir, "restarted"), page);
   EXPECT_NE(Pixels(dir, "list"), page);

@@ -33,9 +33,8 @@ Issue SmallIssue() {
   }
   for (Entry& e : issue.entries) {
     if (e.name == "FOMENU.TXT") {
-      e.bytes = TextOf("Menu",
-                       "∩'help.txt:2'help∩∩ ∩'_OPTIONS'o∩∩ ∩'_EXIT'x∩∩\n"
-                       "∩'VK#14_01.MOD'music∩∩ ∩'VK14.NFO'nfo∩∩ ∩\"GOMB1BE.PCX\"\n");
+      e.bytes = TextOf("Menu", "∩'help.txt:2'help∩∩ ∩'_OPTIONS'o∩∩ ∩'_EXIT'x∩∩\n"
+                               "∩'VK#14_01.MOD'music∩∩ ∩'VK14.NFO'nfo∩∩ ∩\"GOMB1BE.PCX\"\n");
     }
     if (e.name == "BOOKMARK.TXT") e.bytes = TextOf("K", std::string(1200, '.'));
   }
@@ -75,8 +74,7 @@ TEST(BuilderChecks, RefusesIssuesThatBreakARule) {
     const char* message;
   };
   const Case cases[] = {
-      {"SEARCH.TXT last",
-       [](Issue& i) { std::swap(i.entries.back(), i.entries.front()); },
+      {"SEARCH.TXT last", [](Issue& i) { std::swap(i.entries.back(), i.entries.front()); },
        "SEARCH.TXT must be the last entry"},
       {"bookmark room",
        [](Issue& i) { Find(i, "BOOKMARK.TXT").bytes = TextOf("K", std::string(1107 - 4, '.')); },
@@ -114,7 +112,8 @@ TEST(BuilderChecks, RefusesIssuesThatBreakARule) {
        "OPTIO.PCX is not an 8-bit PCX picture"},
       {"FLI bytes", [](Issue& i) { Find(i, "URHAJO2.FLI").bytes.resize(100); },
        "URHAJO2.FLI is not an FLI animation"},
-      {"impressum in one window", [](Issue& i) { Find(i, "IMPRESUM.TXT").bytes = TextOf("I", std::string(30000, 'i')); },
+      {"impressum in one window",
+       [](Issue& i) { Find(i, "IMPRESUM.TXT").bytes = TextOf("I", std::string(30000, 'i')); },
        "IMPRESUM.TXT has 30003 bytes"},
   };
   for (const Case& c : cases) {
@@ -160,8 +159,7 @@ TEST(BuilderLayout, StoresEntriesBackToBackScrambledExceptAnimations) {
   EXPECT_NE(table.find("\nFOMENU.TXT 0 " + std::to_string(rows[0].size) + " 1\n"), std::string::npos);
   const std::string source = TableSource(rows, issue.key);
   EXPECT_EQ(source.find("VK#14_01.MOD"), std::string::npos) << "modules are not entries";
-  EXPECT_NE(source.find("{\"VK14.NFO\", " + std::to_string(rows[rows.size() - 2].offset)),
-            std::string::npos);
+  EXPECT_NE(source.find("{\"VK14.NFO\", " + std::to_string(rows[rows.size() - 2].offset)), std::string::npos);
   EXPECT_NE(source.find("kCompiledIssue{kRows, " + std::to_string(rows.size()) + ", 0xA5}"),
             std::string::npos);
 }
@@ -188,7 +186,8 @@ TEST(BuilderSource, ReadsTheSourceFolderAndNamesWhatIsMissing) {
   const Issue issue = ReadIssueSource(options);
   ASSERT_EQ(issue.entries.size(), RequiredEntries().size() + 1);
   EXPECT_EQ(issue.entries.back().name, "SEARCH.TXT");
-  EXPECT_EQ(issue.entries.front().bytes, "F\x93men\x81\r\n\xEF'ZENEINK.TXT'zene\xEF\xEF \xEF'VK#14_03.S3M'S3M\xEF\xEF\r\n");
+  EXPECT_EQ(issue.entries.front().bytes,
+            "F\x93men\x81\r\n\xEF'ZENEINK.TXT'zene\xEF\xEF \xEF'VK#14_03.S3M'S3M\xEF\xEF\r\n");
   EXPECT_EQ(Find(const_cast<Issue&>(issue), "VK14.NFO").bytes, "info\n") << "files/ is stored as it is";
   std::vector<std::string> modules;
   for (const Entry& m : issue.modules) modules.push_back(m.name);
@@ -203,7 +202,7 @@ TEST(BuilderSource, ReadsTheSourceFolderAndNamesWhatIsMissing) {
   const Case cases[] = {
       {[&] { fs::remove(src / "text" / "HELP.TXT"); }, "HELP.TXT: no text file"},
       {[&] { Write(src / "text" / "HELP.TXT", "Súgó\nkét – gondolat\n"); }, "text/HELP.TXT:2:"},
-      {[&] { Write(src / "ENTRIES", list + "A.TXT B.TXT\n"); }, "ENTRIES:" },
+      {[&] { Write(src / "ENTRIES", list + "A.TXT B.TXT\n"); }, "ENTRIES:"},
   };
   for (const Case& c : cases) {
     c.change();
@@ -238,8 +237,8 @@ TEST(BuilderRun, TheReaderRunsOnAnIssueTheBuilderMade) {
 
   vktest::ReaderOptions run;
   run.cwd = dir.string();
-  run.args = {"--issue-table", "VK#14.TBL", "--drive-c", "cdrive", "--audio", "off", "NOSOUND",
-              "NOANIM", "NOXMS"};
+  run.args = {"--issue-table", "VK#14.TBL", "--drive-c", "cdrive", "--audio",
+              "off",           "NOSOUND",   "NOANIM",    "NOXMS"};
   run.script = "wait 15000\nkey Esc\n";
   const vktest::ReaderRun result = vktest::RunReader(run);
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;

@@ -16,8 +16,11 @@ TEST(BuilderConvert, MapsLettersMarkupAndLineEnds) {
   const Case cases[] = {
       {"ő ű Á Í Ó Ú Ű Ő", "\x93 \x96 \x8F \x8D \x95 \x97 \x98 \xA7"},
       {"é É ö Ö ü Ü á í ó ú", "\x82 \x90 \x94 \x99 \x81 \x9A \xA0 \xA1 \xA2 \xA3"},
-      {"∩4sárga∩0", "\xEF" "4s\xA0rga\xEF" "0"},
-      {"∩'14-02-01.TXT:3'tovább∩∩", "\xEF'14-02-01.TXT:3'tov\xA0" "bb\xEF\xEF"},
+      {"∩4sárga∩0", "\xEF"
+                    "4s\xA0rga\xEF"
+                    "0"},
+      {"∩'14-02-01.TXT:3'tovább∩∩", "\xEF'14-02-01.TXT:3'tov\xA0"
+                                    "bb\xEF\xEF"},
       {"a\nb", "a\r\nb"},
       {"a\r\nb\r\n", "a\r\nb\r\n"},
       {"a\rb", "a\r\nb"},
@@ -91,14 +94,13 @@ TEST(BuilderPages, CountsPagesAsTheReaderTurnsThem) {
 }
 
 TEST(BuilderReferences, ReadsLinksAndPicturesLikeTheRenderer) {
-  const std::string text = ConvertText(
-      "∩'NOT.TXT'a link in the title is not a link∩∩\n"
-      "∩'abc.txt:  7'lower case target∩∩ and ∩\"kép.pcx\" inline\n"
-      "∩xplain ∩4colour∩0 ∩∩ stray end\n"
-      "∩'_OPTIONS'options∩∩ ∩'VERYLONGNAME.TXT'cut to twelve∩∩\n"
-      "∩'12.TXT:3'across\n"
-      "two lines∩∩ ∩'VK#14_02.MOD'music∩∩",
-      "t");
+  const std::string text = ConvertText("∩'NOT.TXT'a link in the title is not a link∩∩\n"
+                                       "∩'abc.txt:  7'lower case target∩∩ and ∩\"kép.pcx\" inline\n"
+                                       "∩xplain ∩4colour∩0 ∩∩ stray end\n"
+                                       "∩'_OPTIONS'options∩∩ ∩'VERYLONGNAME.TXT'cut to twelve∩∩\n"
+                                       "∩'12.TXT:3'across\n"
+                                       "two lines∩∩ ∩'VK#14_02.MOD'music∩∩",
+                                       "t");
   const auto refs = FindReferences(text);
   struct Want {
     Reference::Kind kind;
@@ -106,9 +108,9 @@ TEST(BuilderReferences, ReadsLinksAndPicturesLikeTheRenderer) {
     int line;
   };
   const Want want[] = {
-      {Reference::kLink, "ABC.TXT", 1},     {Reference::kPicture, "K\x90P.PCX", 1},
-      {Reference::kLink, "_OPTIONS", 3},    {Reference::kLink, "VERYLONGNAME", 3},
-      {Reference::kLink, "12.TXT", 4},      {Reference::kLink, "VK#14_02.MOD", 5},
+      {Reference::kLink, "ABC.TXT", 1},  {Reference::kPicture, "K\x90P.PCX", 1},
+      {Reference::kLink, "_OPTIONS", 3}, {Reference::kLink, "VERYLONGNAME", 3},
+      {Reference::kLink, "12.TXT", 4},   {Reference::kLink, "VK#14_02.MOD", 5},
   };
   ASSERT_EQ(refs.size(), std::size(want));
   for (size_t i = 0; i < refs.size(); ++i) {

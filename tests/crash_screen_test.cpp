@@ -12,7 +12,8 @@ using namespace vktest;
 
 std::string RowText(int row) {  // 1-based
   std::string s;
-  for (int x = 0; x < pc::kTextColumns; ++x) s += static_cast<char>(pc::Console().cells[(row - 1) * pc::kTextColumns + x].ch);
+  for (int x = 0; x < pc::kTextColumns; ++x)
+    s += static_cast<char>(pc::Console().cells[(row - 1) * pc::kTextColumns + x].ch);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }

@@ -12,7 +12,9 @@ namespace {
 
 using namespace vktest;
 
-const std::string kImpressum = "Impresszum\r\n\xEF" "4VORNIKAL\xEF" "0 #14\r\n";
+const std::string kImpressum = "Impresszum\r\n\xEF"
+                               "4VORNIKAL\xEF"
+                               "0 #14\r\n";
 
 std::string ReadFileText(const std::string& name) {
   const auto bytes = ReadBytes(name);
@@ -32,8 +34,19 @@ TEST_F(Export, MarkupIsStrippedAfterTheImpressum) {
   };
   const Case cases[] = {
       {"link keeps its visible text", "l\xEF'B.TXT:3'ide\xEF\xEF vege\r\n", "lide vege\r\n"},
-      {"colour codes 0..5 vanish", "\xEF" "0a\xEF" "1b\xEF" "2c\xEF" "3d\xEF" "4e\xEF" "5f", "abcdef"},
-      {"escape and a letter keep the letter", "x\xEFKy\xEF" "6", "xKy6"},
+      {"colour codes 0..5 vanish",
+       "\xEF"
+       "0a\xEF"
+       "1b\xEF"
+       "2c\xEF"
+       "3d\xEF"
+       "4e\xEF"
+       "5f",
+       "abcdef"},
+      {"escape and a letter keep the letter",
+       "x\xEFKy\xEF"
+       "6",
+       "xKy6"},
       {"0x1A and control bytes stay", "a\x1A\t\nb", "a\x1A\t\nb"},
       {"unclosed picture name", "a\xEF\"KEP.PCX", "a"},
       {"unclosed link target", "a\xEF'B.TXT:3", "a"},
@@ -78,7 +91,8 @@ TEST_F(Export, LongTextIsWrittenInPiecesWithTheSameBytes) {
     x = x * 1103515245u + 12345u;
     const int kind = (x >> 16) % 7;
     if (kind == 0) {
-      body += "\xEF" "3";
+      body += "\xEF"
+              "3";
     } else if (kind == 1) {
       body += "\xEF'X.TXT:2'ln\xEF\xEF";
       text += "ln";

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 TEST(ExportKiment, FullSizeIssue) {
   const std::string full = std::string(VK14_BUILD_DIR) + "/fullissue/";
-  if (!FileExists(full + "vk14_full") || !FileExists(full + "VK#14.DAT")) GTEST_SKIP() << "no full-size issue";
+  if (!FileExists(full + "vk14_full") || !FileExists(full + "VK#14.DAT"))
+    GTEST_SKIP() << "no full-size issue";
   const std::string dir = MakeTempDir("kiment");
   CopyInto(full + "VK#14.DAT", dir);
   fs::create_directories(dir + "/drive_c");

@@ -84,8 +84,8 @@ void ExpectSameAsLibav(const Bytes& file, bool by_size) {
     size_t differ = 0, first = 0;
     for (size_t i = 0; i < theirs.size(); ++i)
       if (theirs[i] != ours.pixels[i] && differ++ == 0) first = i;
-    ASSERT_EQ(differ, 0u) << "frame " << f << ": " << differ << " pixels differ, first at x "
-                          << first % 320 << " y " << first / 320;
+    ASSERT_EQ(differ, 0u) << "frame " << f << ": " << differ << " pixels differ, first at x " << first % 320
+                          << " y " << first / 320;
     for (int i = 0; i < 256; ++i)
       ASSERT_EQ(Rgb(ours.dac[i]), libav.Colour(i)) << "frame " << f << " colour " << i;
   }
@@ -185,8 +185,10 @@ TEST(FliCorpus, EveryFilePlaysSafelyInThePlayer) {
     const uint32_t free_before = pc::DosLargestFreeBlock();
     vk::PlayAnimation("ANIM.FLI");
     EXPECT_EQ(pc::DosLargestFreeBlock(), free_before);
-    if (flc) EXPECT_EQ(vk::Settings().Record.AnimationCompleted, 0xA5);
-    else EXPECT_LE(vk::Settings().Record.AnimationCompleted, 1);
+    if (flc)
+      EXPECT_EQ(vk::Settings().Record.AnimationCompleted, 0xA5);
+    else
+      EXPECT_LE(vk::Settings().Record.AnimationCompleted, 1);
   }
 }
 

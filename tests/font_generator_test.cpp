@@ -41,7 +41,10 @@ Outcome Generate(const fs::path& dir, const std::string& art) {
 }
 
 TEST(FontGenerator, RejectsDamagedArt) {
-  struct Case { std::string art; std::string message; };
+  struct Case {
+    std::string art;
+    std::string message;
+  };
   const Case cases[] = {
       {"== 41 A\n.......\n", "bad.txt:2: a row has 8 pixels"},
       {"# comment\n\n== 41 A\n..x.....\n", "bad.txt:4: pixels are '#' or '.'"},

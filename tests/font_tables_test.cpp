@@ -52,7 +52,10 @@ std::pair<int, int> InkRows(const Rows& r) {
 bool Pixel(const Rows& r, int row, int col) { return r[row] & (0x80 >> col); }
 
 TEST(FontTable, ExactGlyphs) {
-  struct Case { uint8_t code; const char* rows; };
+  struct Case {
+    uint8_t code;
+    const char* rows;
+  };
   const Case cases[] = {
       {0x93, "00 00 1B 36 00 3C 66 66 66 66 66 3C 00 00 00 00"},  // o double acute
       {0x96, "00 00 1B 36 00 66 66 66 66 66 66 3E 00 00 00 00"},  // u double acute
@@ -91,7 +94,10 @@ TEST(FontTable, PrintableAsciiLeavesColumnSevenBlank) {
 
 // Ink rows of letters, digits and accented letters.
 TEST(FontTable, RowMetrics) {
-  struct Case { std::string codes; int top_min, top_max, bottom; };
+  struct Case {
+    std::string codes;
+    int top_min, top_max, bottom;
+  };
   const Case cases[] = {
       {"ABCDEFGHIJKLMNOPRSTUVWXYZ", 3, 3, 11},
       {"Q", 3, 3, 13},
@@ -123,16 +129,18 @@ TEST(FontTable, RowMetrics) {
 // An accented letter is its base letter with the accent in rows 0..3 (or a
 // cedilla below the baseline) and nothing else changed.
 TEST(FontTable, AccentsLeaveTheLetterAlone) {
-  struct Case { uint8_t code; char base; int from, to; };  // rows from..to may differ
+  struct Case {
+    uint8_t code;
+    char base;
+    int from, to;
+  };  // rows from..to may differ
   const Case cases[] = {
-      {0x81, 'u', 0, 3}, {0x82, 'e', 0, 3}, {0x83, 'a', 0, 3}, {0x84, 'a', 0, 3},
-      {0x85, 'a', 0, 3}, {0x86, 'a', 0, 3}, {0x88, 'e', 0, 3}, {0x89, 'e', 0, 3},
-      {0x8A, 'e', 0, 3}, {0x8B, 'i', 0, 3}, {0x8C, 'i', 0, 3}, {0x93, 'o', 0, 3},
-      {0x94, 'o', 0, 3}, {0x96, 'u', 0, 3}, {0xA0, 'a', 0, 3}, {0xA1, 'i', 0, 3},
-      {0xA2, 'o', 0, 3}, {0xA3, 'u', 0, 3}, {0xA4, 'n', 0, 3},
-      {0x8D, 'I', 0, 2}, {0x8E, 'A', 0, 2}, {0x8F, 'A', 0, 2}, {0x90, 'E', 0, 2},
-      {0x95, 'O', 0, 2}, {0x97, 'U', 0, 2}, {0x98, 'U', 0, 2}, {0x99, 'O', 0, 2},
-      {0x9A, 'U', 0, 2}, {0xA5, 'N', 0, 2}, {0xA7, 'O', 0, 2},
+      {0x81, 'u', 0, 3},   {0x82, 'e', 0, 3},   {0x83, 'a', 0, 3}, {0x84, 'a', 0, 3}, {0x85, 'a', 0, 3},
+      {0x86, 'a', 0, 3},   {0x88, 'e', 0, 3},   {0x89, 'e', 0, 3}, {0x8A, 'e', 0, 3}, {0x8B, 'i', 0, 3},
+      {0x8C, 'i', 0, 3},   {0x93, 'o', 0, 3},   {0x94, 'o', 0, 3}, {0x96, 'u', 0, 3}, {0xA0, 'a', 0, 3},
+      {0xA1, 'i', 0, 3},   {0xA2, 'o', 0, 3},   {0xA3, 'u', 0, 3}, {0xA4, 'n', 0, 3}, {0x8D, 'I', 0, 2},
+      {0x8E, 'A', 0, 2},   {0x8F, 'A', 0, 2},   {0x90, 'E', 0, 2}, {0x95, 'O', 0, 2}, {0x97, 'U', 0, 2},
+      {0x98, 'U', 0, 2},   {0x99, 'O', 0, 2},   {0x9A, 'U', 0, 2}, {0xA5, 'N', 0, 2}, {0xA7, 'O', 0, 2},
       {0x80, 'C', 12, 15}, {0x87, 'c', 12, 15},
   };
   for (const auto& c : cases) {
@@ -154,7 +162,10 @@ TEST(FontTable, AccentsLeaveTheLetterAlone) {
 // the cell the strokes join into the expected number of separate lines.
 TEST(FontTable, BoxDrawingJoinsAcrossCells) {
   // code, up, down, left, right (0 none, 1 single, 2 double), 4-connected strokes
-  struct Box { uint8_t code; int u, d, l, r, parts; };
+  struct Box {
+    uint8_t code;
+    int u, d, l, r, parts;
+  };
   const Box boxes[] = {
       {0xB3, 1, 1, 0, 0, 1}, {0xB4, 1, 1, 1, 0, 1}, {0xB5, 1, 1, 2, 0, 1}, {0xB6, 2, 2, 1, 0, 2},
       {0xB7, 0, 2, 1, 0, 1}, {0xB8, 0, 1, 2, 0, 1}, {0xB9, 2, 2, 2, 0, 3}, {0xBA, 2, 2, 0, 0, 2},
@@ -250,11 +261,14 @@ TEST(TextModeFont, SharedCharactersMatchTheMagazineFont) {
 // Letters the magazine font lacks are composed: the base letter unchanged,
 // the accent above it (or the hook below).
 TEST(TextModeFont, ComposedLetters) {
-  struct Case { uint8_t code; char base; int from, to; };
+  struct Case {
+    uint8_t code;
+    char base;
+    int from, to;
+  };
   const Case cases[] = {
-      {0xE7, 's', 0, 3},   {0xE6, 'S', 0, 2},  {0x9F, 'c', 0, 3}, {0xFD, 'r', 0, 3},
-      {0x85, 'u', 0, 3},   {0xEC, 'y', 0, 3},  {0xA6, 'Z', 0, 2}, {0x93, 'o', 0, 3},
-      {0xA5, 'a', 12, 15}, {0xA4, 'A', 12, 15},
+      {0xE7, 's', 0, 3}, {0xE6, 'S', 0, 2}, {0x9F, 'c', 0, 3}, {0xFD, 'r', 0, 3},   {0x85, 'u', 0, 3},
+      {0xEC, 'y', 0, 3}, {0xA6, 'Z', 0, 2}, {0x93, 'o', 0, 3}, {0xA5, 'a', 12, 15}, {0xA4, 'A', 12, 15},
   };
   for (const auto& c : cases) {
     Rows g = TextGlyph(c.code), base = Glyph(static_cast<uint8_t>(c.base));

@@ -53,8 +53,11 @@ TEST(FullIssue, HasTheFiguresOfIssue14) {
     int32_t size;
     int pages;  // -1: any
   };
-  const Want fixed[] = {{"SEARCH.TXT", 115, 1},  {"HELP.TXT", 2404, 4}, {"ZENEINK.TXT", 349, 1},
-                        {"IMPRESUM.TXT", 324, -1}, {"BOOKMARK.TXT", 3834, -1}};
+  const Want fixed[] = {{"SEARCH.TXT", 115, 1},
+                        {"HELP.TXT", 2404, 4},
+                        {"ZENEINK.TXT", 349, 1},
+                        {"IMPRESUM.TXT", 324, -1},
+                        {"BOOKMARK.TXT", 3834, -1}};
   for (const Want& w : fixed) {
     ASSERT_TRUE(by_name.count(w.name)) << w.name;
     EXPECT_EQ(by_name[w.name].size, w.size) << w.name;

@@ -1,8 +1,8 @@
 // An emulated PC for graphics tests, in process: the headless host with a
 // replay script (framed by a short wait, so that keys arrive after the code
 // under test has started and discarded old ones, and a long one, so that
-// finishing the script does not close the window under a poll), a small data file of our own entries in a scratch folder
-// (which becomes the current directory), and every subsystem state reset.
+// finishing the script does not close the window under a poll), a small data file of our own entries in a
+// scratch folder (which becomes the current directory), and every subsystem state reset.
 #pragma once
 
 #include <algorithm>
@@ -35,8 +35,7 @@ inline constexpr uint8_t kRigKey = 0x5A;
 
 class GraphicsRig {
  public:
-  explicit GraphicsRig(const std::string& script = "", bool mouse = true,
-                       uint8_t granularity_kb = 64) {
+  explicit GraphicsRig(const std::string& script = "", bool mouse = true, uint8_t granularity_kb = 64) {
     static int serial = 0;
     dir_ = std::filesystem::temp_directory_path() /
            ("vk14_graphics_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));

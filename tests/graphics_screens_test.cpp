@@ -39,8 +39,8 @@ uint32_t PictureColour(const vk::fmt::IndexedImage& image, int x, int y) {
 // Counts the pixels of the shot inside the picture placed at (left, top)
 // (its rows up to `rows`) that differ from it, leaving out the pointer's box
 // at the mouse position (mx, my).
-int Mismatches(const vktest::Image& shot, const vk::fmt::IndexedImage& image, int left, int top,
-               int rows, int mx, int my) {
+int Mismatches(const vktest::Image& shot, const vk::fmt::IndexedImage& image, int left, int top, int rows,
+               int mx, int my) {
   int wrong = 0;
   for (int y = 0; y < image.height && y < rows; ++y)
     for (int x = 0; x < image.width; ++x) {
@@ -58,9 +58,8 @@ TEST(GraphicsScreens, LogoMenuAndExitQuestionInAWholeRun) {
   vktest::ReaderOptions options;
   options.cwd = dir;
   options.args = {"NOSOUND", "NOANIM"};
-  options.script =
-      "wait 1000\nshot logo1\nwait 1500\nshot logo2\nkey Space\nwait 1500\nshot menu\n"
-      "key Esc\nwait 500\nshot exit\nkey n\nwait 500\nkey Esc\nwait 500\nkey i\nwait 500\n";
+  options.script = "wait 1000\nshot logo1\nwait 1500\nshot logo2\nkey Space\nwait 1500\nshot menu\n"
+                   "key Esc\nwait 500\nshot exit\nkey n\nwait 500\nkey Esc\nwait 500\nkey i\nwait 500\n";
   const vktest::ReaderRun run = vktest::RunReader(options);
   EXPECT_EQ(run.exit_code, 0) << run.err;
 
@@ -118,8 +117,7 @@ TEST(GraphicsScreens, ButtonsPressedAndReleased) {
           (rig.dir() / ("button" + std::to_string(n) + (pressed ? "in" : "out") + ".png")).string();
       ASSERT_TRUE(host::WritePng(shot, frame));
       if (const char* keep = std::getenv("VK14_KEEP_SHOTS"))
-        fs::copy_file(shot, fs::path(keep) / fs::path(shot).filename(),
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(shot, fs::path(keep) / fs::path(shot).filename(), fs::copy_options::overwrite_existing);
       vktest::Image image;
       ASSERT_TRUE(vktest::ReadPng(shot, image));
       const auto picture = vk::fmt::ReadPcxFile(

@@ -21,8 +21,8 @@ void ExpectCell(int x, int y, uint8_t fg, uint8_t bg, uint8_t code, uint8_t arou
       if (px < 0 || py < 0 || px >= 640 || py >= 480) continue;
       const bool inside = row >= 0 && row < 16 && col >= 0 && col < 8;
       const uint8_t want = !inside ? around : (glyph[row] & (0x80 >> col)) ? fg : bg;
-      ASSERT_EQ(GraphicsRig::Pixel(px, py), want) << "code " << int{code} << " cell pixel (" << col
-                                                  << ", " << row << ") at (" << px << ", " << py << ")";
+      ASSERT_EQ(GraphicsRig::Pixel(px, py), want) << "code " << int{code} << " cell pixel (" << col << ", "
+                                                  << row << ") at (" << px << ", " << py << ")";
     }
 }
 
@@ -61,8 +61,7 @@ TEST(GraphicsText, TextIsCellsEightPixelsApart) {
     const uint8_t* glyph = vk::kFontTable + vk::kFontSlotBytes * codes[i];
     for (int row = 0; row < 16; ++row)
       for (int col = 0; col < 8; ++col)
-        ASSERT_EQ(GraphicsRig::Pixel(11 + 8 * i + col, 39 + row),
-                  (glyph[row] & (0x80 >> col)) ? 100 : 0);
+        ASSERT_EQ(GraphicsRig::Pixel(11 + 8 * i + col, 39 + row), (glyph[row] & (0x80 >> col)) ? 100 : 0);
   }
   EXPECT_EQ(GraphicsRig::Pixel(35, 40), 0xEE);
   vk::DrawText(100, 100, 1, 2, "");

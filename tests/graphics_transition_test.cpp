@@ -48,8 +48,10 @@ TEST(GraphicsTransition, ParticlesPassBehindThePicture) {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       const uint8_t p = GraphicsRig::Pixel(x, y);
-      if (x < 320) ASSERT_EQ(p, 5) << x << "," << y;
-      else ASSERT_TRUE(p == 0 || p == 254) << x << "," << y;
+      if (x < 320)
+        ASSERT_EQ(p, 5) << x << "," << y;
+      else
+        ASSERT_TRUE(p == 0 || p == 254) << x << "," << y;
       particles += p == 254;
     }
   EXPECT_GT(particles, 0);

@@ -91,7 +91,8 @@ TEST_F(ModgenModules, SecondLibraryLoadsThem) {
       xmp_get_frame_info(xmp, &frame);
       if (frame.loop_count > 0) break;
       const int16_t* s = static_cast<const int16_t*>(frame.buffer);
-      for (int i = 0; i < frame.buffer_size / 2; ++i) peak = std::max(peak, std::fabs(static_cast<double>(s[i])));
+      for (int i = 0; i < frame.buffer_size / 2; ++i)
+        peak = std::max(peak, std::fabs(static_cast<double>(s[i])));
     }
     EXPECT_GT(peak, 3000.0);
     xmp_end_player(xmp);
@@ -105,9 +106,9 @@ TEST_F(ModgenModules, LongEnoughAndNeverClipping) {
   for (const Expected& m : kModules) {
     SCOPED_TRACE(m.name);
     std::vector<uint8_t> bytes = ReadFile(*dir_ / m.name);
-    openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
-                                                             nullptr, openmpt_error_func_ignore, nullptr, nullptr,
-                                                             nullptr, nullptr);
+    openmpt_module* mod =
+        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(mod, nullptr);
     EXPECT_GE(openmpt_module_get_duration_seconds(mod), m.min_seconds);
     openmpt_module_ctl_set_integer(mod, "dither", 0);

@@ -13,7 +13,8 @@ namespace {
 using namespace vktest;
 
 TEST(OptionsKnob, FormulasRoundHalvesAwayFromZero) {
-  const std::pair<int, int> knob[] = {{180, 428}, {50, 255}, {253, 525}, {245, 514}, {254, 526}, {49, 254}, {182, 431}};
+  const std::pair<int, int> knob[] = {{180, 428}, {50, 255}, {253, 525}, {245, 514},
+                                      {254, 526}, {49, 254}, {182, 431}};
   for (auto [grey, x] : knob) EXPECT_EQ(vk::KnobXForGrey(grey), x) << grey;
   // 403 lies at 101.5 grey steps: the half goes up.
   const std::pair<int, int> grey[] = {{268, 50}, {525, 243}, {403, 152}, {269, 51}, {428, 170}};
@@ -44,8 +45,10 @@ TEST(OptionsKnob, BracketKeysStepByTwoInsideTheirLimits) {
   for (const Case& c : cases) {
     const std::string dir = PrepareDemoRun("options-keys");
     WriteWholeFile(dir + "/VK#14.CFG", WithGrey(c.start));
-    const ReaderRun run = RunReader({dir, std::string("key Esc\nwait 200\nkey o\nwait 300\n") + c.keys + "key Esc\n",
-                                     {"NOSOUND", "NOANIM"}});
+    const ReaderRun run =
+        RunReader({dir,
+                   std::string("key Esc\nwait 200\nkey o\nwait 300\n") + c.keys + "key Esc\n",
+                   {"NOSOUND", "NOANIM"}});
     ASSERT_EQ(run.exit_code, 0) << run.out;
     EXPECT_EQ(SavedGrey(dir), c.saved) << int(c.start) << " " << c.keys;
   }
@@ -63,11 +66,12 @@ std::vector<int> GreyPixels(const Image& image, uint8_t grey) {
 TEST(OptionsKnob, DraggingChangesTheTextAtOnceAndIsKeptForTheNextRun) {
   const std::string dir = PrepareDemoRun("options-drag");
   // The knob opens at 428; its grab area starts 19 pixels below its top.
-  const ReaderRun run = RunReader({dir,
-                                   "key Esc\nwait 200\nkey o\nwait 300\nmove 432 300\nwait 50\nshot before\n"
-                                   "down left\nwait 50\nmove 350 300\nwait 50\nmove 100 300\nwait 50\nup left\n"
-                                   "wait 50\nshot after\nkey Esc\nwait 100\nkey o\nwait 300\nshot reopened\nkey Esc\n",
-                                   {"NOSOUND", "NOANIM"}});
+  const ReaderRun run =
+      RunReader({dir,
+                 "key Esc\nwait 200\nkey o\nwait 300\nmove 432 300\nwait 50\nshot before\n"
+                 "down left\nwait 50\nmove 350 300\nwait 50\nmove 100 300\nwait 50\nup left\n"
+                 "wait 50\nshot after\nkey Esc\nwait 100\nkey o\nwait 300\nshot reopened\nkey Esc\n",
+                 {"NOSOUND", "NOANIM"}});
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(SavedGrey(dir), 50);
   Image before, after, reopened;
@@ -97,13 +101,15 @@ TEST(OptionsKnob, DraggingChangesTheTextAtOnceAndIsKeptForTheNextRun) {
 
 TEST(OptionsField, SearchFromTheFieldAndBackToTheArticle) {
   const std::string dir = PrepareDemoRun("options-field");
-  const ReaderRun run = RunReader({dir,
-                                   "key Esc\nwait 200\nmove 600 20\nkey Enter\nwait 200\nshot article\nkey o\nwait 300\n"
-                                   "move 300 190\nwait 50\ndown left\nwait 50\nup left\nwait 50\ntext alma\nkey Enter\nwait 300\nmove 600 20\nshot results\n"
-                                   "key Backspace\nwait 200\nshot back\n"
-                                   "key o\nwait 300\nkey k\nkey Enter\nwait 300\nshot empty\n"
-                                   "key Backspace\nwait 200\nkey o\nwait 300\nkey k\ntext x\nkey Esc\nwait 200\nshot esc\n",
-                                   {"NOSOUND", "NOANIM"}});
+  const ReaderRun run =
+      RunReader({dir,
+                 "key Esc\nwait 200\nmove 600 20\nkey Enter\nwait 200\nshot article\nkey o\nwait 300\n"
+                 "move 300 190\nwait 50\ndown left\nwait 50\nup left\nwait 50\ntext alma\nkey Enter\nwait "
+                 "300\nmove 600 20\nshot results\n"
+                 "key Backspace\nwait 200\nshot back\n"
+                 "key o\nwait 300\nkey k\nkey Enter\nwait 300\nshot empty\n"
+                 "key Backspace\nwait 200\nkey o\nwait 300\nkey k\ntext x\nkey Esc\nwait 200\nshot esc\n",
+                 {"NOSOUND", "NOANIM"}});
   ASSERT_EQ(run.exit_code, 0) << run.out;
   Image article, results, back, empty, esc;
   ASSERT_TRUE(ReadPng(dir + "/article.png", article));

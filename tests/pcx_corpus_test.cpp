@@ -31,8 +31,7 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 bool HaveImageMagick() { return std::system("convert -version >/dev/null 2>&1") == 0; }
 
 // ImageMagick's decoding as 8-bit RGB rows.
-bool MagickRgb(const fs::path& pcx, const fs::path& out, int& width, int& height,
-               std::vector<uint8_t>& rgb) {
+bool MagickRgb(const fs::path& pcx, const fs::path& out, int& width, int& height, std::vector<uint8_t>& rgb) {
   const std::string size_file = (out.string() + ".size");
   const std::string cmd = "identify -format '%w %h' '" + pcx.string() + "' > '" + size_file +
                           "' && convert '" + pcx.string() + "' -depth 8 'rgb:" + out.string() + "'";
@@ -105,8 +104,8 @@ TEST(PcxCorpus, PicturesWrittenByImageMagickMatch) {
   };
   for (const Made& m : made) {
     const fs::path out = dir / m.name;
-    const std::string cmd = std::string("convert ") + m.recipe + " -colors 256 -type Palette 'PCX:" +
-                            out.string() + "'";
+    const std::string cmd =
+        std::string("convert ") + m.recipe + " -colors 256 -type Palette 'PCX:" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     ExpectSameAsMagick(out);
   }

@@ -141,8 +141,8 @@ TEST(PcxDecode, PaletteOwnership) {
   vk::DrawPicture("IN.PCX", 0, 0, true);
   for (int i = 0; i < 110; ++i) ASSERT_EQ(GraphicsRig::Dac(i), (std::array<uint8_t, 3>{1, 2, 3})) << i;
   for (int i = 110; i < 256; ++i)
-    ASSERT_EQ(GraphicsRig::Dac(i), (std::array<uint8_t, 3>{uint8_t(i >> 2), uint8_t((255 - i) >> 2),
-                                                           uint8_t((i / 2) >> 2)}))
+    ASSERT_EQ(GraphicsRig::Dac(i),
+              (std::array<uint8_t, 3>{uint8_t(i >> 2), uint8_t((255 - i) >> 2), uint8_t((i / 2) >> 2)}))
         << i;
 
   // Without the flag the palette is not touched; a missing name with the
@@ -174,8 +174,7 @@ TEST(PcxDecode, ScreenPictureFillsTheScreenAndLoadsAllColours) {
     EXPECT_EQ(GraphicsRig::Pixel(0, y), static_cast<uint8_t>(y));
     EXPECT_EQ(GraphicsRig::Pixel(639, y), static_cast<uint8_t>(255 - (y & 0x7F)));
   }
-  for (int i = 0; i < 256; ++i)
-    ASSERT_EQ(GraphicsRig::Dac(i)[1], uint8_t((255 - i) >> 2)) << i;
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(GraphicsRig::Dac(i)[1], uint8_t((255 - i) >> 2)) << i;
   // Nothing landed in video memory behind the screen.
   for (size_t i = 640 * 480; i < pc::Vga().memory.size(); ++i) ASSERT_EQ(pc::Vga().memory[i], 0) << i;
 }

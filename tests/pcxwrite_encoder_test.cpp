@@ -37,9 +37,9 @@ TEST(PcxWriteHeader, FieldsAndPaletteTail) {
   EXPECT_EQ(file[2], 1);
   EXPECT_EQ(file[3], 8);
   EXPECT_EQ(file[65], 1);
-  EXPECT_EQ(file[8] | (file[9] << 8), 32);   // Xmax
-  EXPECT_EQ(file[10] | (file[11] << 8), 6);  // Ymax
-  EXPECT_EQ(file[66] | (file[67] << 8), 34); // bytes per line, even
+  EXPECT_EQ(file[8] | (file[9] << 8), 32);    // Xmax
+  EXPECT_EQ(file[10] | (file[11] << 8), 6);   // Ymax
+  EXPECT_EQ(file[66] | (file[67] << 8), 34);  // bytes per line, even
   ASSERT_GT(file.size(), 769u);
   EXPECT_EQ(file[file.size() - 769], 0x0C);
   for (int i = 0; i < 768; ++i) ASSERT_EQ(file[file.size() - 768 + i], image.palette[i]) << i;

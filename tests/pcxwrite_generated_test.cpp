@@ -79,15 +79,17 @@ class PcxGenerated : public testing::Test {
   static inline int exit_code_ = -1;
 };
 
-std::string Button(int n, bool pressed) { return "GOMB" + std::to_string(n) + (pressed ? "BE.PCX" : "KI.PCX"); }
+std::string Button(int n, bool pressed) {
+  return "GOMB" + std::to_string(n) + (pressed ? "BE.PCX" : "KI.PCX");
+}
 
 TEST_F(PcxGenerated, EveryPictureHasItsSize) {
   std::map<std::string, std::pair<int, int>> sizes = {
-      {"ZKLOGO.PCX", {640, 480}},  {"MENUKEP.PCX", {640, 480}}, {"ANIMKEP.PCX", {640, 480}},
-      {"OPTICSU.PCX", {20, 40}},   {"MANDEL.PCX", {640, 480}},  {"PLAZMA.PCX", {320, 200}},
-      {"GRAFIKON.PCX", {200, 120}}, {"VAROS.PCX", {480, 360}},  {"FLOPPY.PCX", {160, 96}},
-      {"JOYSTICK.PCX", {128, 96}}, {"BOLYGO.PCX", {144, 112}},  {"ROBOT.PCX", {97, 128}},
-      {"KAZETTA.PCX", {160, 80}},  {"CSILLAG.PCX", {200, 64}},
+      {"ZKLOGO.PCX", {640, 480}},   {"MENUKEP.PCX", {640, 480}}, {"ANIMKEP.PCX", {640, 480}},
+      {"OPTICSU.PCX", {20, 40}},    {"MANDEL.PCX", {640, 480}},  {"PLAZMA.PCX", {320, 200}},
+      {"GRAFIKON.PCX", {200, 120}}, {"VAROS.PCX", {480, 360}},   {"FLOPPY.PCX", {160, 96}},
+      {"JOYSTICK.PCX", {128, 96}},  {"BOLYGO.PCX", {144, 112}},  {"ROBOT.PCX", {97, 128}},
+      {"KAZETTA.PCX", {160, 80}},   {"CSILLAG.PCX", {200, 64}},
   };
   for (int n = 1; n <= 8; ++n) {
     const Rect& r = kButtons[n - 1];
@@ -167,7 +169,8 @@ TEST_F(PcxGenerated, InterfaceArtKeepsToTheFramePalette) {
 }
 
 TEST_F(PcxGenerated, InlinePicturesUseOnlyTheirOwnColours) {
-  for (const char* name : {"FLOPPY.PCX", "JOYSTICK.PCX", "BOLYGO.PCX", "ROBOT.PCX", "KAZETTA.PCX", "CSILLAG.PCX"}) {
+  for (const char* name :
+       {"FLOPPY.PCX", "JOYSTICK.PCX", "BOLYGO.PCX", "ROBOT.PCX", "KAZETTA.PCX", "CSILLAG.PCX"}) {
     const IndexedImage& img = Picture(name);
     for (uint8_t c : img.pixels)
       if (c < 110) {
@@ -246,8 +249,8 @@ TEST_F(PcxGenerated, CheckRefusesBrokenArt) {
     img.at(c.x, c.y) = c.colour;
     ASSERT_TRUE(vk::fmt::WritePcxFile((broken / c.name).string(), img));
     const fs::path log = broken / "log.txt";
-    const std::string command = std::string("\"") + kPcxgen + "\" --check \"" + broken.string() + "\" 2>\"" +
-                                log.string() + "\"";
+    const std::string command =
+        std::string("\"") + kPcxgen + "\" --check \"" + broken.string() + "\" 2>\"" + log.string() + "\"";
     EXPECT_NE(std::system(command.c_str()), 0) << c.name;
     const std::vector<uint8_t> text = ReadBytes(log);
     EXPECT_NE(std::string(text.begin(), text.end()).find(c.message), std::string::npos)

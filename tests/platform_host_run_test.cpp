@@ -73,10 +73,11 @@ TEST(HostRun, ScriptPathNeverTurnsOnASwitch) {
 
 TEST(HostRun, SigtermEndsTheRunLikeAClosedWindow) {
   const std::string dir = vktest::PrepareDemoRun("sigterm");
-  const std::string command = "cd '" + dir + "' && (" VK14_BINARY
-                              " --headless --drive-c drive_c --play /dev/stdin NOSOUND NOANIM > out.txt 2>&1 & "
-                              "pid=$!; sleep 1; kill -TERM $pid; wait $pid; echo $? > rc.txt) <<'EOF2'\n"
-                              "wait 600000000\nEOF2\n";
+  const std::string command =
+      "cd '" + dir +
+      "' && (" VK14_BINARY " --headless --drive-c drive_c --play /dev/stdin NOSOUND NOANIM > out.txt 2>&1 & "
+      "pid=$!; sleep 1; kill -TERM $pid; wait $pid; echo $? > rc.txt) <<'EOF2'\n"
+      "wait 600000000\nEOF2\n";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(vktest::ReadWholeFile(dir + "/rc.txt"), "0\n");
   // The quit screen's motto reached standard output, the settings were written.

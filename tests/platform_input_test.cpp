@@ -83,9 +83,9 @@ TEST(KeyNames, ScriptNamesMapToPcCodes) {
   struct Case {
     const char* name;
     uint8_t scan, ascii;
-  } cases[] = {{"Enter", 0x1C, 13}, {"Esc", 0x01, 27},  {"Backspace", 0x0E, 8}, {"F1", 0x3B, 0},
-               {"F10", 0x44, 0},   {"PgDn", 0x51, 0},  {"Alt+1", 0x78, 0},     {"Alt+0", 0x81, 0},
-               {"Alt+Q", 0x10, 0}, {"a", 0, 'a'},       {"0x93", 0, 0x93},      {"scan:0x3C", 0x3C, 0}};
+  } cases[] = {{"Enter", 0x1C, 13}, {"Esc", 0x01, 27}, {"Backspace", 0x0E, 8}, {"F1", 0x3B, 0},
+               {"F10", 0x44, 0},    {"PgDn", 0x51, 0}, {"Alt+1", 0x78, 0},     {"Alt+0", 0x81, 0},
+               {"Alt+Q", 0x10, 0},  {"a", 0, 'a'},     {"0x93", 0, 0x93},      {"scan:0x3C", 0x3C, 0}};
   for (const Case& c : cases) {
     auto key = host::KeyFromName(c.name);
     ASSERT_TRUE(key) << c.name;

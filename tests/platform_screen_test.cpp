@@ -64,7 +64,7 @@ TEST_P(ScreenTest, WritesPastTheScreenAreDropped) {
 }
 
 TEST_P(ScreenTest, FillRectAndFrame) {
-  vk::FillRect(10, 10, 9, 20, 4);  // x1 > x2: nothing
+  vk::FillRect(10, 10, 9, 20, 4);   // x1 > x2: nothing
   vk::FillRect(10, 21, 20, 20, 4);  // y1 > y2: nothing
   for (uint8_t v : pc::Vga().memory) ASSERT_EQ(v, 0);
   vk::FillRect(5, 5, 5, 5, 4);

@@ -134,7 +134,8 @@ TEST(ProofDamaged, UnwritableFolder) {
   EXPECT_EQ(FileSize(dir + "/drive_c/VK#14/VK#14.CFG"), 772u);
   // Exporting the article cannot create its file: the I/O report ends the
   // run with its own exit code.
-  const vktest::ReaderRun run = RunDemo(dir, std::string(kToMenu) + "key Enter\nwait 200\nkey F2\nwait 500\n");
+  const vktest::ReaderRun run =
+      RunDemo(dir, std::string(kToMenu) + "key Enter\nwait 200\nkey F2\nwait 500\n");
   ::chmod(dir.c_str(), 0755);
   EXPECT_EQ(run.exit_code, 100) << run.out;
   EXPECT_NE(run.out.find("létrehozás"), std::string::npos) << run.out;
@@ -165,8 +166,8 @@ TEST(ProofDamaged, MissingOrForeignModules) {
     const std::string dir = DemoFolder("short_module");
     const std::string second = ReadWholeFile(dir + "/VK#14_02.MOD");
     WriteWholeFile(dir + "/VK#14_02.MOD", second.substr(0, 1100));
-    const vktest::ReaderRun run =
-        RunDemo(dir, std::string(kToMenu) + "key F4\nwait 300\nkey Down\nkey Enter\nwait 500\n" + kSession, {}, true);
+    const vktest::ReaderRun run = RunDemo(
+        dir, std::string(kToMenu) + "key F4\nwait 300\nkey Down\nkey Enter\nwait 500\n" + kSession, {}, true);
     EXPECT_EQ(run.exit_code, 0) << run.out;
     const bool played_on = run.out.find(kMotto) != std::string::npos;
     const bool library_message = run.out.find("MIDAS Error: ") != std::string::npos;

@@ -24,13 +24,14 @@ bool InYesButton(int x, int y) { return x >= 350 && x <= 380 && y >= 210 && y <=
 // Keys of every command of the viewer, its dialogs and the screens around
 // it; no I or i.
 const char* const kKeys[] = {
-    "PgDn", "PgUp", "Up",  "Down", "Left", "Right", "Home", "End",   "Enter", "Backspace", "Tab",  "Space",
-    "F1",   "F2",   "F3",  "F4",   "F5",   "F10",   "Esc",  "?",     "+",     "-",         "[",    "]",
-    "`",    "k",    "K",   "o",    "O",    "u",     "U",    "f",     "F",     "n",         "N",    "0",
-    "1",    "2",    "3",   "4",    "5",    "6",     "7",    "8",     "9",     "Alt+0",     "Alt+1", "Alt+2",
-    "Alt+3", "Alt+4", "Alt+5", "Alt+6", "Alt+7", "Alt+8", "Alt+9", "Alt+Q", "a", "z", "x", "q"};
-const char* const kWords[] = {"ada",  "zene", "hold", "bolygó", "őrség", "ütős", "VORNIKAL", "  ", "123",
-                              "#14",  "árvíz", "Ő",    "kör",    "a",     "zz",   "999",      "$ff", "-5"};
+    "PgDn",  "PgUp",  "Up",    "Down",  "Left",  "Right", "Home",  "End",   "Enter", "Backspace",
+    "Tab",   "Space", "F1",    "F2",    "F3",    "F4",    "F5",    "F10",   "Esc",   "?",
+    "+",     "-",     "[",     "]",     "`",     "k",     "K",     "o",     "O",     "u",
+    "U",     "f",     "F",     "n",     "N",     "0",     "1",     "2",     "3",     "4",
+    "5",     "6",     "7",     "8",     "9",     "Alt+0", "Alt+1", "Alt+2", "Alt+3", "Alt+4",
+    "Alt+5", "Alt+6", "Alt+7", "Alt+8", "Alt+9", "Alt+Q", "a",     "z",     "x",     "q"};
+const char* const kWords[] = {"ada", "zene",  "hold", "bolygó", "őrség", "ütős", "VORNIKAL", "  ",  "123",
+                              "#14", "árvíz", "Ő",    "kör",    "a",     "zz",   "999",      "$ff", "-5"};
 
 struct Soak {
   std::string script;
@@ -116,7 +117,8 @@ TEST_P(ProofSoak, RandomSessionEndsCleanAndLeavesTheFilesSound) {
     const size_t room_start = static_cast<size_t>(bookmarks.offset);
     const size_t room_end = static_cast<size_t>(bookmarks.offset + bookmarks.size);
     EXPECT_TRUE(after.substr(0, room_start) == built.substr(0, room_start)) << "bytes before BOOKMARK.TXT";
-    EXPECT_TRUE(after.substr(room_end, search.offset - room_end) == built.substr(room_end, search.offset - room_end))
+    EXPECT_TRUE(after.substr(room_end, search.offset - room_end) ==
+                built.substr(room_end, search.offset - room_end))
         << "bytes between BOOKMARK.TXT's room and SEARCH.TXT";
   }
 

@@ -80,7 +80,9 @@ inline void PatchEntry(const std::string& dat, const IssueRow& row, int64_t at, 
 }
 
 inline std::string Le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-inline std::string Le32(uint32_t v) { return Le16(static_cast<uint16_t>(v)) + Le16(static_cast<uint16_t>(v >> 16)); }
+inline std::string Le32(uint32_t v) {
+  return Le16(static_cast<uint16_t>(v)) + Le16(static_cast<uint16_t>(v >> 16));
+}
 
 // Runs the reader headless (without audio unless asked); a run that hangs is cut off by
 // the host's own timeout.

@@ -103,9 +103,8 @@ TEST(ReaderPage, LinksAndTheirFields) {
 
 TEST(ReaderPage, PageFieldNumbers) {
   const std::pair<const char*, uint16_t> cases[] = {
-      {"7", 7},     {"  7", 7},  {"+12", 12},    {"-1", 65535}, {"$1F", 31}, {"$ff", 255},
-      {"70000", 4464}, {"7a", 0}, {"", 0},     {" ", 0},      {"$", 0},    {"$1G", 0},
-      {"7 ", 0},    {"-", 0},
+      {"7", 7},  {"  7", 7}, {"+12", 12}, {"-1", 65535}, {"$1F", 31}, {"$ff", 255}, {"70000", 4464},
+      {"7a", 0}, {"", 0},    {" ", 0},    {"$", 0},      {"$1G", 0},  {"7 ", 0},    {"-", 0},
   };
   for (const auto& [field, page] : cases) EXPECT_EQ(vk::PageFieldNumber(field), page) << '"' << field << '"';
 }

@@ -34,7 +34,8 @@ class TextIssue {
     vk::ResetHistoryState();
     vk::ResetSettingsState();
     vk::BindIssue(issue_.table());
-    for (size_t i = 0; i < entries.size(); ++i) vk::Row(static_cast<uint16_t>(i + 1)).Pages = entries[i].pages;
+    for (size_t i = 0; i < entries.size(); ++i)
+      vk::Row(static_cast<uint16_t>(i + 1)).Pages = entries[i].pages;
     opened_ = vk::OpenDataFile();
   }
   ~TextIssue() {

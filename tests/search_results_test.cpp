@@ -31,13 +31,20 @@ Summary ReadSummary() {
   const std::string page = EntryBytes("SEARCH.TXT");
   Summary s;
   std::smatch m;
-  static const std::regex summary("\xEF" "4([0-9]+)\xEF" "0 tal\xA0lat, \xEF" "4([0-9]+)\xEF" "0 oldalon, \xEF" "4([0-9]+)\xEF" "0");
+  static const std::regex summary("\xEF"
+                                  "4([0-9]+)\xEF"
+                                  "0 tal\xA0lat, \xEF"
+                                  "4([0-9]+)\xEF"
+                                  "0 oldalon, \xEF"
+                                  "4([0-9]+)\xEF"
+                                  "0");
   if (std::regex_search(page, m, summary)) {
     s.hits = std::stol(m[1]);
     s.pages = std::stol(m[2]);
     s.articles = std::stol(m[3]);
   }
-  for (size_t at = page.find("\xEF'"); at != std::string::npos; at = page.find("\xEF'", at + 1)) ++s.result_lines;
+  for (size_t at = page.find("\xEF'"); at != std::string::npos; at = page.find("\xEF'", at + 1))
+    ++s.result_lines;
   return s;
 }
 
@@ -58,13 +65,26 @@ TEST_F(SearchResults, ResultsPageIsByteExact) {
   vk::RunSearch("Alma");
 
   const std::string title52 = Sp(22) + "ALMA FA" + Sp(23);
-  const std::string expected =
-      "Keres\x82s: Alma\r\n" +
-      Sp(11) + "\xEF" "4" + Sp(23) + "Keres\x82s: Alma" + Sp(24) + "\xEF" "0\r\n\r\n"
-      "\xEF'A.TXT:1'" + title52 + "  1.OLDAL\xEF\xEF: 2 tal\xA0lat\r\n"
-      "\xEF'A.TXT:2'" + title52 + "  2.OLDAL\xEF\xEF: 1 tal\xA0lat\r\n"
-      "\r\n       \x99sszesen \xEF" "44\xEF" "0 tal\xA0lat, \xEF" "42\xEF" "0 oldalon, \xEF" "41\xEF" "0"
-      " k\x81l\x94nb\x94z\x93 cikkben.\r\n";
+  const std::string expected = "Keres\x82s: Alma\r\n" + Sp(11) +
+                               "\xEF"
+                               "4" +
+                               Sp(23) + "Keres\x82s: Alma" + Sp(24) +
+                               "\xEF"
+                               "0\r\n\r\n"
+                               "\xEF'A.TXT:1'" +
+                               title52 +
+                               "  1.OLDAL\xEF\xEF: 2 tal\xA0lat\r\n"
+                               "\xEF'A.TXT:2'" +
+                               title52 +
+                               "  2.OLDAL\xEF\xEF: 1 tal\xA0lat\r\n"
+                               "\r\n       \x99sszesen \xEF"
+                               "44\xEF"
+                               "0 tal\xA0lat, \xEF"
+                               "42\xEF"
+                               "0 oldalon, \xEF"
+                               "41\xEF"
+                               "0"
+                               " k\x81l\x94nb\x94z\x93 cikkben.\r\n";
   EXPECT_EQ(EntryBytes("SEARCH.TXT"), expected);
   EXPECT_EQ(vk::Row(5).Size, static_cast<int32_t>(expected.size()));
   EXPECT_EQ(vk::Row(5).Pages, 1);
@@ -81,7 +101,13 @@ TEST_F(SearchResults, LongTitlesAndHeadingsAreCut) {
   vk::RunSearch(term);
   const std::string page = EntryBytes("SEARCH.TXT");
   const std::string heading = "Keres\x82s: " + term;
-  EXPECT_NE(page.find(Sp(11) + "\xEF" "4" + heading.substr(0, 59) + "z\xEF" "0\r\n\r\n"), std::string::npos);
+  EXPECT_NE(page.find(Sp(11) +
+                      "\xEF"
+                      "4" +
+                      heading.substr(0, 59) +
+                      "z\xEF"
+                      "0\r\n\r\n"),
+            std::string::npos);
   EXPECT_NE(page.find("'" + std::string(52, 'T') + "  1.OLDAL"), std::string::npos);
 }
 
@@ -103,7 +129,10 @@ TEST_F(SearchResults, MatchingRules) {
       {"title only", "alma", "semmi", "alma", 1, 0},
       {"picture name", "t", "\xEF\"kep.pcx\"", "KEP.PCX", 1, 1},
       {"link target", "t", "\xEF'b.txt:2'ide\xEF\xEF", "B.TXT:2", 1, 1},
-      {"colour code breaks a word", "t", "al\xEF" "1ma", "alma", 0, 0},
+      {"colour code breaks a word", "t",
+       "al\xEF"
+       "1ma",
+       "alma", 0, 0},
       {"empty term", "t", "alma", "", 0, 0},
       {"last byte of the entry", "t", "x alma", "alma", 1, 1},
   };
@@ -124,7 +153,10 @@ TEST_F(SearchResults, EmptyResultIsACompletePage) {
   ASSERT_TRUE(issue.opened());
   vk::RunSearch("zzz");
   const std::string page = EntryBytes("SEARCH.TXT");
-  EXPECT_NE(page.find("\xEF" "0\r\n\r\n\r\n       \x99sszesen \xEF" "40\xEF"), std::string::npos);
+  EXPECT_NE(page.find("\xEF"
+                      "0\r\n\r\n\r\n       \x99sszesen \xEF"
+                      "40\xEF"),
+            std::string::npos);
   EXPECT_EQ(vk::Row(2).Pages, 1);
 }
 

@@ -29,11 +29,12 @@ Image Shot(const std::string& dir, const std::string& name) {
 
 TEST(SearchRun, PromptResultsHitAndBack) {
   const std::string dir = PrepareDemoRun("search-run");
-  const ReaderRun run = RunReader({dir,
-                                   "key Esc\nwait 300\nshot menu\n"
-                                   "key k\ntext k\xC3\xA9zzel\nshot typed\nkey Enter\nwait 300\nshot results\n"
-                                   "key Enter\nwait 300\nshot hit\nkey Backspace\nwait 300\nshot back\n",
-                                   {"NOSOUND", "NOANIM"}});
+  const ReaderRun run =
+      RunReader({dir,
+                 "key Esc\nwait 300\nshot menu\n"
+                 "key k\ntext k\xC3\xA9zzel\nshot typed\nkey Enter\nwait 300\nshot results\n"
+                 "key Enter\nwait 300\nshot hit\nkey Backspace\nwait 300\nshot back\n",
+                 {"NOSOUND", "NOANIM"}});
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
   const Image menu = Shot(dir, "menu"), results = Shot(dir, "results");
   const Image hit = Shot(dir, "hit"), back = Shot(dir, "back");

@@ -35,7 +35,8 @@ TEST(ShellHistory, KeepsTheLastTwentyPlacesAndCutsNames) {
   vk::ResetHistoryState();
   for (int i = 1; i <= 21; ++i) vk::PushHistory("P" + std::to_string(i) + ".TXT", i, i);
   EXPECT_EQ(vk::History().Count, 20);
-  for (int i = 21; i >= 2; --i) EXPECT_EQ(Pop(), (Place{"P" + std::to_string(i) + ".TXT", uint16_t(i), uint16_t(i)}));
+  for (int i = 21; i >= 2; --i)
+    EXPECT_EQ(Pop(), (Place{"P" + std::to_string(i) + ".TXT", uint16_t(i), uint16_t(i)}));
   EXPECT_EQ(Pop().page, 0);  // P1 is gone
 
   vk::PushHistory("ABCDEFGH.TXTXYZ", 7, 1);

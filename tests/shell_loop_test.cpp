@@ -54,7 +54,8 @@ TEST(ShellErrorExit, PrintsItsMessageOrNothing) {
 
 class ShellLoop : public ::testing::Test {
  protected:
-  ShellLoop() : issue_({{"FOMENU.TXT", Pattern(10, 1)}, {"ADAT.ZIP", Pattern(30001, 2)}, {"SEARCH.TXT", {}}}) {
+  ShellLoop()
+      : issue_({{"FOMENU.TXT", Pattern(10, 1)}, {"ADAT.ZIP", Pattern(30001, 2)}, {"SEARCH.TXT", {}}}) {
     vk::ResetArchiveState();
     vk::BindIssue(issue_.table());
     vk::OpenDataFile();

@@ -28,9 +28,10 @@ struct RunResult {
 // Runs the reader in the current directory with a script.
 RunResult RunVk14(const std::string& script, const std::string& options = "") {
   WriteBytes("script.txt", std::vector<uint8_t>(script.begin(), script.end()));
-  const std::string command = std::string("'") + VK14_BINARY +
-                              "' --headless --timeout 60 --issue-table VK#14.TBL --play script.txt --drive-c cdrive " +
-                              options + " 2>/dev/null";
+  const std::string command =
+      std::string("'") + VK14_BINARY +
+      "' --headless --timeout 60 --issue-table VK#14.TBL --play script.txt --drive-c cdrive " + options +
+      " 2>/dev/null";
   RunResult r;
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[4096];
@@ -92,15 +93,18 @@ TEST_F(ShellRun, BuffersNeedMoreThan30000BytesEach) {
 
 TEST_F(ShellRun, DataFileIsCutBehindSearchOnlyWithoutXms) {
   // Switch words anywhere in any argument, in any case.
-  for (const char* args : {"NOSOUND NOXMS", "nosound /noxms", "xnoxmsx NOANIM nosound", "NOSOUND+NOXMS", "noanim NoXms NOSOUND"}) {
-    issue_ = FixtureIssue({{"FOMENU.TXT", Pattern(300, 1)}, {"DATA.BIN", Pattern(70001, 3)}, {"SEARCH.TXT", Pattern(500, 4)}});
+  for (const char* args : {"NOSOUND NOXMS", "nosound /noxms", "xnoxmsx NOANIM nosound", "NOSOUND+NOXMS",
+                           "noanim NoXms NOSOUND"}) {
+    issue_ = FixtureIssue(
+        {{"FOMENU.TXT", Pattern(300, 1)}, {"DATA.BIN", Pattern(70001, 3)}, {"SEARCH.TXT", Pattern(500, 4)}});
     issue_.WriteTable("VK#14.TBL");
     const RunResult r = RunVk14(kReadAndLeave, args);
     EXPECT_EQ(r.code, 0) << args;
     EXPECT_EQ(r.out.find("XMS"), std::string::npos) << args << r.out;
     EXPECT_EQ(DatSize(), static_cast<uintmax_t>(issue_.offset(2)) + 2) << args;
   }
-  issue_ = FixtureIssue({{"FOMENU.TXT", Pattern(300, 1)}, {"DATA.BIN", Pattern(70001, 3)}, {"SEARCH.TXT", Pattern(500, 4)}});
+  issue_ = FixtureIssue(
+      {{"FOMENU.TXT", Pattern(300, 1)}, {"DATA.BIN", Pattern(70001, 3)}, {"SEARCH.TXT", Pattern(500, 4)}});
   issue_.WriteTable("VK#14.TBL");
   const auto before = ReadBytes(FixtureIssue::kDat);
   const RunResult r = RunVk14(kReadAndLeave, "NOSOUND NOANIM");
@@ -162,8 +166,8 @@ TEST_F(ShellRun, TerminationSignalEndsLikeAClosedWindow) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {VK14_BINARY, "--headless", "--issue-table", "VK#14.TBL", "--play", "script.txt",
-                                     "--drive-c", "cdrive", "NOSOUND", "NOXMS"};
+    std::vector<std::string> args = {VK14_BINARY,  "--headless", "--issue-table", "VK#14.TBL", "--play",
+                                     "script.txt", "--drive-c",  "cdrive",        "NOSOUND",   "NOXMS"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -49,7 +49,8 @@ class MusicRig : public ::testing::Test {
  protected:
   void Boot(bool audio = true, const std::string& script = "") {
     static int serial = 0;
-    dir_ = fs::temp_directory_path() / ("vk14_music_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+    dir_ = fs::temp_directory_path() /
+           ("vk14_music_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
     fs::create_directories(dir_);
     old_dir_ = fs::current_path();
     fs::current_path(dir_);

@@ -40,7 +40,7 @@ struct Outcome {
 };
 
 Outcome Start(const std::string& tag, const std::string& script, std::vector<std::string> args = {},
-          const std::string& config = "") {
+              const std::string& config = "") {
   Outcome r{PrepareDemoRun(tag), {}};
   if (!config.empty()) WriteWholeFile(r.dir + "/SOUND.CFG", config);
   args.insert(args.begin(), {"--wav", "music.wav", "--issue-table", "VK#14.TBL"});
@@ -64,13 +64,15 @@ std::vector<int16_t> Wav(const Outcome& r) {
   const std::string bytes = ReadWholeFile(r.dir + "/music.wav");
   std::vector<int16_t> out;
   for (size_t i = 44; i + 1 < bytes.size(); i += 2)
-    out.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+    out.push_back(
+        static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
   return out;
 }
 
 double Rms(const std::vector<int16_t>& s, size_t from_frame, size_t frames) {
   double sum = 0;
-  for (size_t i = 2 * from_frame; i < 2 * (from_frame + frames) && i < s.size(); ++i) sum += double(s[i]) * s[i];
+  for (size_t i = 2 * from_frame; i < 2 * (from_frame + frames) && i < s.size(); ++i)
+    sum += double(s[i]) * s[i];
   return std::sqrt(sum / (2.0 * frames));
 }
 

@@ -62,8 +62,8 @@ struct Case {
   const char* script;
   const char* name;
   std::string result;
-  uint16_t page, link;           // returned
-  uint16_t top_page, top_link;   // History top (when result is _EXIT etc.)
+  uint16_t page, link;          // returned
+  uint16_t top_page, top_link;  // History top (when result is _EXIT etc.)
 };
 
 void RunCases(const std::vector<Case>& cases, bool mouse = false) {
@@ -120,7 +120,8 @@ TEST(ViewerCommands, PageJumpDialog) {
       {"key u\nkey 2\nkey 0\nkey 1\nkey Enter\nkey 3\nkey Enter\n", "BIG.TXT", "BIG.TXT", 3, 0, 0, 0},
       {"key u\nkey Enter\n", "BIG.TXT", "BIG.TXT", 0, 0, 0, 0},
       // The page on screen, and Esc, close it without a jump.
-      {"key u\nkey 1\nkey Enter\nwait 50\nkey u\nkey 7\nkey Esc\nwait 50\nkey Esc\n", "BIG.TXT", "_EXIT", 0, 0, 1, 1},
+      {"key u\nkey 1\nkey Enter\nwait 50\nkey u\nkey 7\nkey Esc\nwait 50\nkey Esc\n", "BIG.TXT", "_EXIT", 0,
+       0, 1, 1},
       // One page: no dialog ('5' asks for an empty bookmark slot).
       {"key u\nkey 5\nkey Enter\nkey Esc\n", "HELP.TXT", "_EXIT", 0, 0, 1, 1},
   });
@@ -197,8 +198,11 @@ TEST(ViewerCommands, VolumeKeys) {
     const char* keys;
     uint8_t from, to;
   };
-  const Case cases[] = {{true, "+", 63, 64}, {true, "++", 63, 64}, {true, "-", 0, 0},
-                        {true, "--", 10, 8}, {false, "+", 10, 10}};
+  const Case cases[] = {{true, "+", 63, 64},
+                        {true, "++", 63, 64},
+                        {true, "-", 0, 0},
+                        {true, "--", 10, 8},
+                        {false, "+", 10, 10}};
   for (const Case& c : cases) {
     std::string script;
     for (const char* k = c.keys; *k; ++k) script += std::string("key ") + *k + "\n";
@@ -234,29 +238,32 @@ std::string Click(const std::string& at, const char* button = "left") {
 TEST(ViewerMouse, ClicksOnLinksButtonsAndEdges) {
   const std::string b1 = "37 444", b2 = "85 445";  // buttons 1 and 2
   const std::string edges = Click("620 200") + Click("620 201") + Click("30 200") + "key Esc\n";
-  const std::string keyed = "move " + LinkSpot(2) + "\nwait 50\nkey a\nwait 50\n" + Click(LinkSpot(2)) + "key Esc\n";
+  const std::string keyed =
+      "move " + LinkSpot(2) + "\nwait 50\nkey a\nwait 50\n" + Click(LinkSpot(2)) + "key Esc\n";
   const std::string b2b2 = Click(b2) + Click(b2, "right");
   const std::string home = Click(b2) + Click("85 446") + Click(b1, "right") + "key Esc\n";
   const std::string exit = Click("600 445"), help = Click("552 445");
   const std::string jump = Click("560 78") + "key 3\nkey Enter\n";
   const std::string one_page = Click("560 78") + "key Esc\n";
   const std::string link = Click(LinkSpot(2));
-  RunCases({
-      // A click on a link follows it, but not after a key press without a
-      // mouse move.
-      {link.c_str(), "A.TXT", "P1L2.TXT", 7, 0, 1, 2},
-      {keyed.c_str(), "A.TXT", "_EXIT", 0, 0, 1, 2},
-      // Page edges and buttons 1 and 2, left and right.
-      {edges.c_str(), "A.TXT", "_EXIT", 0, 0, 2, 2},
-      {b2b2.c_str(), "A.TXT", "A.TXT", 4, 0, 0, 0},
-      {home.c_str(), "A.TXT", "_EXIT", 0, 0, 1, 1},
-      // Button 8 and the exit, button 7 and the help page.
-      {exit.c_str(), "A.TXT", "_EXIT", 0, 0, 1, 1},
-      {help.c_str(), "A.TXT", "HELP.TXT", 0, 0, 1, 1},
-      // The page-number field: the dialog on a long article only.
-      {jump.c_str(), "BIG.TXT", "BIG.TXT", 3, 0, 0, 0},
-      {one_page.c_str(), "HELP.TXT", "_EXIT", 0, 0, 1, 1},
-  }, true);
+  RunCases(
+      {
+          // A click on a link follows it, but not after a key press without a
+          // mouse move.
+          {link.c_str(), "A.TXT", "P1L2.TXT", 7, 0, 1, 2},
+          {keyed.c_str(), "A.TXT", "_EXIT", 0, 0, 1, 2},
+          // Page edges and buttons 1 and 2, left and right.
+          {edges.c_str(), "A.TXT", "_EXIT", 0, 0, 2, 2},
+          {b2b2.c_str(), "A.TXT", "A.TXT", 4, 0, 0, 0},
+          {home.c_str(), "A.TXT", "_EXIT", 0, 0, 1, 1},
+          // Button 8 and the exit, button 7 and the help page.
+          {exit.c_str(), "A.TXT", "_EXIT", 0, 0, 1, 1},
+          {help.c_str(), "A.TXT", "HELP.TXT", 0, 0, 1, 1},
+          // The page-number field: the dialog on a long article only.
+          {jump.c_str(), "BIG.TXT", "BIG.TXT", 3, 0, 0, 0},
+          {one_page.c_str(), "HELP.TXT", "_EXIT", 0, 0, 1, 1},
+      },
+      true);
 }
 
 TEST(ViewerMouse, PressedButtonsIgnoreClicksAndRightClickGoesBack) {
@@ -277,11 +284,11 @@ TEST(ViewerMouse, PointerShapesByZone) {
     uint8_t shape;
   };
   const Case cases[] = {
-      {"move 40 117", 1, vk::kShapeHand},    {"move 100 75", 1, vk::kShapeText},
-      {"move 85 445", 1, vk::kShapeHand},    {"move 37 444", 1, vk::kShapeArrow},  // pressed button
-      {"move 10 200", 1, vk::kShapeArrow},   {"move 10 200", 2, vk::kShapeLeft},
-      {"move 30 200", 2, vk::kShapeArrow},   {"move 620 200", 1, vk::kShapeRight},
-      {"move 620 200", 4, vk::kShapeArrow},  {"move 560 78", 1, vk::kShapeHand},
+      {"move 40 117", 1, vk::kShapeHand},   {"move 100 75", 1, vk::kShapeText},
+      {"move 85 445", 1, vk::kShapeHand},   {"move 37 444", 1, vk::kShapeArrow},  // pressed button
+      {"move 10 200", 1, vk::kShapeArrow},  {"move 10 200", 2, vk::kShapeLeft},
+      {"move 30 200", 2, vk::kShapeArrow},  {"move 620 200", 1, vk::kShapeRight},
+      {"move 620 200", 4, vk::kShapeArrow}, {"move 560 78", 1, vk::kShapeHand},
   };
   for (const Case& c : cases) {
     ReaderRig rig(std::string(c.where) + "\nwait 50\n");

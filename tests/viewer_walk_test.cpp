@@ -15,28 +15,28 @@ std::string Click(const std::string& at, const char* button = "left") {
   return "move " + at + "\nwait 50\ndown " + button + "\nwait 50\nup " + button + "\nwait 300\n";
 }
 
-const std::string kWalk =
-    "wait 11000\nshot 01-menu\n"
-    "key Down\nkey Down\nwait 100\nshot 02-menu-link2\n"
-    "key Enter\nwait 300\nshot 03-section\n"
-    "key Enter\nwait 300\nshot 04-article-p1\n"
-    "key PgDn\nwait 300\nshot 05-article-p2\n"
-    "key PgDn\nwait 300\nshot 06-article-p3\n"
-    "key PgUp\nwait 300\nshot 07-article-p2-last-link\n"
-    "key u\nkey 4\nwait 100\nshot 08-jump-dialog\n"
-    "key Enter\nwait 300\nshot 09-article-p4\n"
-    "key Home\nwait 300\nkey End\nwait 300\nshot 10-end\n"
-    "key Backspace\nwait 300\nkey Backspace\nwait 300\nshot 11-menu-back\n"
-    "key F1\nwait 300\nshot 12-help\n"
-    "key F4\nwait 300\nshot 13-music-list\n"
-    "key Backspace\nwait 300\nkey Backspace\nwait 300\nshot 14-menu-again\n"
-    "move 120 216\nwait 100\nshot 15-hover-link3\n" +
-    Click("120 216") + "shot 16-section3\n" + Click("160 440") + "shot 17-back-button\n" +
-    Click("150 296") + "shot 18-article\n" + Click("620 250") + "shot 19-right-edge\n" +
-    Click("30 250") + "shot 20-left-edge\n"
-    "key Esc\nwait 300\nshot 21-exit-question\n"
-    "key n\nwait 300\nshot 22-declined\n"
-    "key Esc\nwait 300\nkey i\nwait 3000\n";
+const std::string kWalk = "wait 11000\nshot 01-menu\n"
+                          "key Down\nkey Down\nwait 100\nshot 02-menu-link2\n"
+                          "key Enter\nwait 300\nshot 03-section\n"
+                          "key Enter\nwait 300\nshot 04-article-p1\n"
+                          "key PgDn\nwait 300\nshot 05-article-p2\n"
+                          "key PgDn\nwait 300\nshot 06-article-p3\n"
+                          "key PgUp\nwait 300\nshot 07-article-p2-last-link\n"
+                          "key u\nkey 4\nwait 100\nshot 08-jump-dialog\n"
+                          "key Enter\nwait 300\nshot 09-article-p4\n"
+                          "key Home\nwait 300\nkey End\nwait 300\nshot 10-end\n"
+                          "key Backspace\nwait 300\nkey Backspace\nwait 300\nshot 11-menu-back\n"
+                          "key F1\nwait 300\nshot 12-help\n"
+                          "key F4\nwait 300\nshot 13-music-list\n"
+                          "key Backspace\nwait 300\nkey Backspace\nwait 300\nshot 14-menu-again\n"
+                          "move 120 216\nwait 100\nshot 15-hover-link3\n" +
+                          Click("120 216") + "shot 16-section3\n" + Click("160 440") +
+                          "shot 17-back-button\n" + Click("150 296") + "shot 18-article\n" +
+                          Click("620 250") + "shot 19-right-edge\n" + Click("30 250") +
+                          "shot 20-left-edge\n"
+                          "key Esc\nwait 300\nshot 21-exit-question\n"
+                          "key n\nwait 300\nshot 22-declined\n"
+                          "key Esc\nwait 300\nkey i\nwait 3000\n";
 
 bool SameImage(const std::string& dir, const char* a, const char* b) {
   Image x, y;

@@ -28,15 +28,16 @@ constexpr uint32_t kFrameBufferBytes = 65520;
 constexpr uint16_t kOriginX = 160;
 constexpr uint16_t kOriginY = 140;
 
-constexpr const char* kNoMemoryLine =
-    "Sajnos nincs el\x82g mem\xA2ria az anim\xA0" "ci\xA2 lej\xA0tsz\xA0s\xA0hoz! :((";
-constexpr const char* kNoMemoryHint = "Pr\xA2" "b\xA0ld meg NOSOUND-dal, vagy EMS-sel...";
+constexpr const char* kNoMemoryLine = "Sajnos nincs el\x82g mem\xA2ria az anim\xA0"
+                                      "ci\xA2 lej\xA0tsz\xA0s\xA0hoz! :((";
+constexpr const char* kNoMemoryHint = "Pr\xA2"
+                                      "b\xA0ld meg NOSOUND-dal, vagy EMS-sel...";
 
 // Pixels go to the frame area of the screen, colours to the DAC ports.
 struct ScreenSink {
   void Pixel(uint32_t d, uint8_t colour) {
-    PutPixel(static_cast<uint16_t>(kOriginX + d % kFliWidth),
-             static_cast<uint16_t>(kOriginY + d / kFliWidth), colour);
+    PutPixel(static_cast<uint16_t>(kOriginX + d % kFliWidth), static_cast<uint16_t>(kOriginY + d / kFliWidth),
+             colour);
   }
   void DacIndex(uint8_t i) { pc::OutPort(0x3C8, i); }
   void DacData(uint8_t v) { pc::OutPort(0x3C9, v); }

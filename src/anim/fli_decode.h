@@ -140,8 +140,7 @@ ChunkResult DecodeChunk(std::span<const uint8_t> b, size_t& p, Sink& sink) {
       p += 6 + kFliPixels;
       return ChunkResult::kDecoded;
     }
-    default:
-      return ChunkResult::kUnknown;
+    default: return ChunkResult::kUnknown;
   }
 }
 
@@ -149,8 +148,7 @@ ChunkResult DecodeChunk(std::span<const uint8_t> b, size_t& p, Sink& sink) {
 // the one before it ended; in frame 30 one byte lies before every chunk
 // after the first. An unknown chunk leaves the position where it is.
 template <class Sink>
-void DecodeFrame(std::span<const uint8_t> chunks, uint16_t chunk_count, uint32_t frame_number,
-                 Sink& sink) {
+void DecodeFrame(std::span<const uint8_t> chunks, uint16_t chunk_count, uint32_t frame_number, Sink& sink) {
   size_t p = 0;
   for (uint32_t c = 1; c <= chunk_count; ++c) {
     if (frame_number == 30 && c > 1) ++p;

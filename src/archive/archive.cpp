@@ -213,7 +213,8 @@ void IoFailure(const char* operation, std::string_view file, int dos_error) {
   line += operation;
   line += " - ";
   line += file;
-  line += " (DOS hibak\xA2" "d: ";
+  line += " (DOS hibak\xA2"
+          "d: ";
   line += std::to_string(dos_error);
   line += ")";
   pc::ConsoleWriteLine(line);

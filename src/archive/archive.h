@@ -97,7 +97,8 @@ inline constexpr const char* kIoOpen = "megnyit\xA0s";
 inline constexpr const char* kIoCreate = "l\x82trehoz\xA0s";
 inline constexpr const char* kIoRead = "olvas\xA0s";
 inline constexpr const char* kIoWrite = "\xA1r\xA0s";
-inline constexpr const char* kIoSeek = "poz\xA1" "cion\xA0l\xA0s";
+inline constexpr const char* kIoSeek = "poz\xA1"
+                                       "cion\xA0l\xA0s";
 inline constexpr const char* kIoTruncate = "lev\xA0g\xA0s";
 inline constexpr const char* kIoClose = "lez\xA0r\xA0s";
 

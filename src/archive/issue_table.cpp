@@ -16,8 +16,8 @@ bool LoadIssueTable(const std::string& path, LoadedIssueTable& loaded) {
   while (in >> name >> offset >> size >> pages) {
     if (offset < 0 || size < 0 || pages < 0 || pages > 65535 || offset + size > INT32_MAX) return false;
     loaded.names.push_back(name);
-    loaded.rows.push_back({nullptr, static_cast<int32_t>(offset), static_cast<int32_t>(size),
-                           static_cast<uint16_t>(pages)});
+    loaded.rows.push_back(
+        {nullptr, static_cast<int32_t>(offset), static_cast<int32_t>(size), static_cast<uint16_t>(pages)});
   }
   for (size_t i = 0; i < loaded.rows.size(); ++i) loaded.rows[i].name = loaded.names[i].c_str();
   loaded.table = IssueTable{loaded.rows.data(), loaded.rows.size(), static_cast<uint8_t>(key)};

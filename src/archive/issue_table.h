@@ -25,7 +25,6 @@ struct IssueTable {
 // Defined by the generated source of the demo issue (target vk14_issue_data).
 extern const IssueTable kCompiledIssue;
 
-
 // A directory table read from the text the issue builder writes beside the
 // data file (VK#14.TBL: "key 0xNN", then "NAME OFFSET SIZE PAGES" a row).
 // The rows point into `names`, so the object stays where it was loaded.

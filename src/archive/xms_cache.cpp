@@ -84,10 +84,12 @@ void UploadToXms(bool allowed) {
   const uint32_t block_kb = XmsBlockSizeKb();
   const uint32_t free_kb = pc::XmsQueryLargestFreeKb();
   if (block_kb >= free_kb) {
-    pc::ConsoleWriteLine("Nincs (el\x82g) XMS! \"Kis-mem\xA2ria\" \x81zemm\xA2" "d... ");
+    pc::ConsoleWriteLine("Nincs (el\x82g) XMS! \"Kis-mem\xA2ria\" \x81zemm\xA2"
+                         "d... ");
     return;
   }
-  pc::ConsoleWrite("Az adatok felt\x94lt\x82se az XMS mem\xA2ri\xA0" "ba: [");
+  pc::ConsoleWrite("Az adatok felt\x94lt\x82se az XMS mem\xA2ri\xA0"
+                   "ba: [");
   const int column = pc::ConsoleWhereX();
   const int row = pc::ConsoleWhereY();
   pc::ConsoleWrite("                           ]");

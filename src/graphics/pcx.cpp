@@ -120,9 +120,7 @@ class PixelSink {
   int64_t bank_ = 0;  // SelectWriteBank(0) was made before decoding
 };
 
-int64_t VisibleLimit(int32_t row_length) {
-  return row_length == 320 ? kScreen320Pixels : kScreen640Pixels;
-}
+int64_t VisibleLimit(int32_t row_length) { return row_length == 320 ? kScreen320Pixels : kScreen640Pixels; }
 
 void LoadPalette(const PictureInfo& info, int first) {
   std::array<uint8_t, kPaletteBytes> palette{};
@@ -180,8 +178,7 @@ void DecodeAt(const PictureInfo& info, uint16_t x, uint16_t y, int32_t row_lengt
   }
 }
 
-void DrawPictureIn(std::string_view name, uint16_t x, uint16_t y, bool with_palette,
-                   int32_t row_length) {
+void DrawPictureIn(std::string_view name, uint16_t x, uint16_t y, bool with_palette, int32_t row_length) {
   if (with_palette)
     for (int i = kFirstPictureColour; i <= 255; ++i) SetColour(static_cast<uint8_t>(i), 0, 0, 0);
   SelectWriteBank(0);
@@ -216,14 +213,14 @@ void ViewPicture(std::string_view name) {
   } else if (w <= 320 && h <= 200) {
     SetMode320x200();
     BlackPalette();
-    DrawPictureIn(name, static_cast<uint16_t>((320 - w) / 2), static_cast<uint16_t>((200 - h) / 2),
-                  false, 320);
+    DrawPictureIn(name, static_cast<uint16_t>((320 - w) / 2), static_cast<uint16_t>((200 - h) / 2), false,
+                  320);
     LoadPalette(info, 0);
   } else if (w <= 640 && h <= 480) {
     SetGraphicsMode();
     BlackPalette();
-    DrawPictureIn(name, static_cast<uint16_t>((640 - w) / 2), static_cast<uint16_t>((480 - h) / 2),
-                  false, 640);
+    DrawPictureIn(name, static_cast<uint16_t>((640 - w) / 2), static_cast<uint16_t>((480 - h) / 2), false,
+                  640);
     LoadPalette(info, 0);
   }
   // A picture larger than the screen is not shown; the wait still comes.

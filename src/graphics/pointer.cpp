@@ -39,13 +39,9 @@ bool InRect(uint16_t x, uint16_t y, uint16_t x1, uint16_t y1, uint16_t x2, uint1
 // The two areas of the exit question's picture: yes (360..370) and the
 // spot beside it that also shows the hand.
 bool InYesArea(uint16_t x, uint16_t y) { return InRect(x, y, 360, 220, 370, 250); }
-bool InExitHotArea(uint16_t x, uint16_t y) {
-  return InYesArea(x, y) || InRect(x, y, 395, 220, 420, 250);
-}
+bool InExitHotArea(uint16_t x, uint16_t y) { return InYesArea(x, y) || InRect(x, y, 395, 220, 420, 250); }
 
-bool MouseMoved() {
-  return MouseX() != g_pointer.PointerX || MouseY() != g_pointer.PointerY;
-}
+bool MouseMoved() { return MouseX() != g_pointer.PointerX || MouseY() != g_pointer.PointerY; }
 
 }  // namespace
 
@@ -66,9 +62,8 @@ void ShowPointer() {
 void HidePointer() {
   if (!Input().MousePresent || !g_pointer.PointerVisible) return;
   g_pointer.PointerVisible = false;
-  ForEachPointerPixel([](int i, int j, uint8_t, uint16_t x, uint16_t y) {
-    PutPixel(x, y, g_pointer.PointerSaveArea[i][j]);
-  });
+  ForEachPointerPixel(
+      [](int i, int j, uint8_t, uint16_t x, uint16_t y) { PutPixel(x, y, g_pointer.PointerSaveArea[i][j]); });
 }
 
 void UpdatePointer() {

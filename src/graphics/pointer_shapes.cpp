@@ -52,9 +52,7 @@ constexpr std::string_view kMinArt[kLabelHeight] = {
     "o...o.o.o..o.", "o...o.o.o..o.", "o...o.o.o..o.", ".............",
 };
 
-constexpr uint8_t ArtColour(char c) {
-  return c == 'o' ? kColourWhite : c == 'X' ? kColourBlack : 0;
-}
+constexpr uint8_t ArtColour(char c) { return c == 'o' ? kColourWhite : c == 'X' ? kColourBlack : 0; }
 
 struct Shapes {
   uint8_t bitmap[5][kPointerSize][kPointerSize] = {};

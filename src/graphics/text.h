@@ -10,7 +10,6 @@ namespace vk {
 // `foreground`, the rest in `background`.
 void DrawChar(uint16_t x, uint16_t y, uint8_t foreground, uint8_t background, uint8_t code);
 // The characters of `text` side by side, 8 pixels apart, from (x, y).
-void DrawText(uint16_t x, uint16_t y, uint8_t foreground, uint8_t background,
-              std::string_view text);
+void DrawText(uint16_t x, uint16_t y, uint8_t foreground, uint8_t background, std::string_view text);
 
 }  // namespace vk

@@ -15,15 +15,15 @@ struct NamedKey {
 
 // Scan codes and characters as a PC keyboard delivers them.
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 0x1C, 13},  {"Esc", 0x01, 27},   {"Backspace", 0x0E, 8}, {"Tab", 0x0F, 9},
-    {"Space", 0x39, ' '}, {"F1", 0x3B, 0},     {"F2", 0x3C, 0},        {"F3", 0x3D, 0},
-    {"F4", 0x3E, 0},      {"F5", 0x3F, 0},     {"F6", 0x40, 0},        {"F7", 0x41, 0},
-    {"F8", 0x42, 0},      {"F9", 0x43, 0},     {"F10", 0x44, 0},       {"Home", 0x47, 0},
-    {"Up", 0x48, 0},      {"PgUp", 0x49, 0},   {"Left", 0x4B, 0},      {"Right", 0x4D, 0},
-    {"End", 0x4F, 0},     {"Down", 0x50, 0},   {"PgDn", 0x51, 0},      {"Insert", 0x52, 0},
-    {"Delete", 0x53, 0},  {"Alt+1", 0x78, 0},  {"Alt+2", 0x79, 0},     {"Alt+3", 0x7A, 0},
-    {"Alt+4", 0x7B, 0},   {"Alt+5", 0x7C, 0},  {"Alt+6", 0x7D, 0},     {"Alt+7", 0x7E, 0},
-    {"Alt+8", 0x7F, 0},   {"Alt+9", 0x80, 0},  {"Alt+0", 0x81, 0},     {"Alt+Q", 0x10, 0},
+    {"Enter", 0x1C, 13},  {"Esc", 0x01, 27},  {"Backspace", 0x0E, 8}, {"Tab", 0x0F, 9},
+    {"Space", 0x39, ' '}, {"F1", 0x3B, 0},    {"F2", 0x3C, 0},        {"F3", 0x3D, 0},
+    {"F4", 0x3E, 0},      {"F5", 0x3F, 0},    {"F6", 0x40, 0},        {"F7", 0x41, 0},
+    {"F8", 0x42, 0},      {"F9", 0x43, 0},    {"F10", 0x44, 0},       {"Home", 0x47, 0},
+    {"Up", 0x48, 0},      {"PgUp", 0x49, 0},  {"Left", 0x4B, 0},      {"Right", 0x4D, 0},
+    {"End", 0x4F, 0},     {"Down", 0x50, 0},  {"PgDn", 0x51, 0},      {"Insert", 0x52, 0},
+    {"Delete", 0x53, 0},  {"Alt+1", 0x78, 0}, {"Alt+2", 0x79, 0},     {"Alt+3", 0x7A, 0},
+    {"Alt+4", 0x7B, 0},   {"Alt+5", 0x7C, 0}, {"Alt+6", 0x7D, 0},     {"Alt+7", 0x7E, 0},
+    {"Alt+8", 0x7F, 0},   {"Alt+9", 0x80, 0}, {"Alt+0", 0x81, 0},     {"Alt+Q", 0x10, 0},
 };
 
 std::optional<int> Hex(std::string_view text) {
@@ -57,8 +57,8 @@ std::optional<pc::BiosKey> KeyFromName(std::string_view name) {
 
 std::string NameOfKey(pc::BiosKey key) {
   for (const NamedKey& named : kNamedKeys) {
-    const bool match = key.ascii == 0 ? (named.ascii == 0 && named.scan == key.scan)
-                                      : (named.ascii == key.ascii);
+    const bool match =
+        key.ascii == 0 ? (named.ascii == 0 && named.scan == key.scan) : (named.ascii == key.ascii);
     if (match) return named.name;
   }
   char buffer[16];

@@ -234,7 +234,8 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   const int code = vk::RunReader();
   host->CloseAudio();
 
-  if (auto* headless = dynamic_cast<HeadlessHost*>(host.get()); headless != nullptr && !headless->failure().empty()) {
+  if (auto* headless = dynamic_cast<HeadlessHost*>(host.get());
+      headless != nullptr && !headless->failure().empty()) {
     std::fprintf(stderr, "vk14: %s\n", headless->failure().c_str());
   }
   finished = true;

@@ -9,9 +9,9 @@ namespace host {
 namespace {
 
 // The sixteen text colours of a colour text mode.
-constexpr uint32_t kTextColours[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr uint32_t kTextColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 void RenderIndexed(Frame& frame, int width, int height) {
   const auto& vga = pc::Vga();
@@ -49,15 +49,9 @@ void RenderText(Frame& frame) {
 
 void RenderFrame(Frame& frame) {
   switch (pc::Vga().mode) {
-    case pc::VideoMode::kVesa640:
-      RenderIndexed(frame, 640, 480);
-      break;
-    case pc::VideoMode::kVga320:
-      RenderIndexed(frame, 320, 200);
-      break;
-    case pc::VideoMode::kText:
-      RenderText(frame);
-      break;
+    case pc::VideoMode::kVesa640: RenderIndexed(frame, 640, 480); break;
+    case pc::VideoMode::kVga320: RenderIndexed(frame, 320, 200); break;
+    case pc::VideoMode::kText: RenderText(frame); break;
   }
 }
 

@@ -14,7 +14,7 @@ InputState& Input();
 void ResetInputState();
 
 bool MouseReset();
-bool MouseLeftDown();   // false without a driver call when no mouse
+bool MouseLeftDown();  // false without a driver call when no mouse
 bool MouseRightDown();
 uint16_t MouseX();
 uint16_t MouseY();

@@ -6,9 +6,7 @@ namespace pc {
 
 uint64_t NowUs() { return TheHost().NowUs(); }
 
-uint32_t BiosTicks() {
-  return static_cast<uint32_t>(static_cast<double>(NowUs()) * kTicksPerSecond / 1e6);
-}
+uint32_t BiosTicks() { return static_cast<uint32_t>(static_cast<double>(NowUs()) * kTicksPerSecond / 1e6); }
 
 void DelayMs(uint32_t ms) {
   Host& host = TheHost();

@@ -79,19 +79,13 @@ void ConsoleClear() {
 void ConsoleWrite(std::string_view bytes) {
   for (unsigned char ch : bytes) {
     switch (ch) {
-      case '\r':
-        g_console.cursor_x = 0;
-        break;
-      case '\n':
-        LineFeed();
-        break;
+      case '\r': g_console.cursor_x = 0; break;
+      case '\n': LineFeed(); break;
       case 0x08:
         if (g_console.cursor_x > 0) --g_console.cursor_x;
         break;
-      case 0x07:
-        break;
-      default:
-        PutChar(ch);
+      case 0x07: break;
+      default: PutChar(ch);
     }
   }
   MarkScreenChanged();

@@ -35,7 +35,7 @@ struct ConsoleState {
 
 ConsoleState& Console();
 
-void ConsoleClear();                       // whole screen in the background colour
+void ConsoleClear();                        // whole screen in the background colour
 void ConsoleWrite(std::string_view bytes);  // at the cursor; CR, LF, BS, BEL handled
 void ConsoleWriteLine(std::string_view bytes = {});
 void ConsoleGotoXY(int column, int row);  // 1-based, as Turbo Pascal's GotoXY

@@ -59,9 +59,7 @@ void MakeFolders(const std::string& path) {
   }
 }
 
-int Fault(DosOp op, const std::string& host_path) {
-  return g_dos.fault ? g_dos.fault(op, host_path) : 0;
-}
+int Fault(DosOp op, const std::string& host_path) { return g_dos.fault ? g_dos.fault(op, host_path) : 0; }
 
 bool Writable(const struct stat& st) { return (st.st_mode & S_IWUSR) != 0; }
 
@@ -127,7 +125,7 @@ std::string DosHostPath(std::string_view dos_path) {
 int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
   const std::string host = DosHostPath(path);
   if (int f = Fault(DosOp::kOpen, host)) return f;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
   if (access != DosAccess::kRead && !Writable(st)) return kDosAccessDenied;
   const int flags = access == DosAccess::kRead ? O_RDONLY : access == DosAccess::kWrite ? O_WRONLY : O_RDWR;
@@ -139,11 +137,11 @@ int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
 int DosCreate(std::string_view path, uint16_t& handle) {
   const std::string host = DosHostPath(path);
   if (int f = Fault(DosOp::kCreate, host)) return f;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode) || !Writable(st)) return kDosAccessDenied;
   } else {
-    struct stat folder{};
+    struct stat folder {};
     if (::stat(FolderOf(host).c_str(), &folder) != 0) return kDosPathNotFound;
     if (!Writable(folder)) return kDosAccessDenied;
   }
@@ -206,7 +204,7 @@ int DosTell(uint16_t handle, uint32_t& offset) {
 int DosFileSize(uint16_t handle, uint32_t& size) {
   const int fd = HostFd(handle);
   if (fd < 0) return kDosInvalidHandle;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0) return kDosGeneralFailure;
   size = static_cast<uint32_t>(st.st_size);
   return kDosOk;
@@ -236,16 +234,16 @@ int DosClose(uint16_t handle) {
 
 int DosGetAttributes(std::string_view path, uint16_t& attributes) {
   const std::string host = DosHostPath(path);
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return kDosFileNotFound;
-  attributes = static_cast<uint16_t>((S_ISDIR(st.st_mode) ? 0x10 : kAttrArchive) |
-                                     (Writable(st) ? 0 : kAttrReadOnly));
+  attributes =
+      static_cast<uint16_t>((S_ISDIR(st.st_mode) ? 0x10 : kAttrArchive) | (Writable(st) ? 0 : kAttrReadOnly));
   return kDosOk;
 }
 
 int DosSetAttributes(std::string_view path, uint16_t attributes) {
   const std::string host = DosHostPath(path);
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return kDosFileNotFound;
   mode_t mode = st.st_mode & 07777;
   mode = (attributes & kAttrReadOnly) ? (mode & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH}) : (mode | S_IWUSR);
@@ -253,16 +251,16 @@ int DosSetAttributes(std::string_view path, uint16_t attributes) {
 }
 
 bool DosExists(std::string_view path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(DosHostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int DosDelete(std::string_view path) {
   const std::string host = DosHostPath(path);
   if (int f = Fault(DosOp::kDelete, host)) return f;
-  struct stat st{};
+  struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
-  struct stat folder{};
+  struct stat folder {};
   if (::stat(FolderOf(host).c_str(), &folder) == 0 && !Writable(folder)) return kDosAccessDenied;
   return ::unlink(host.c_str()) == 0 ? kDosOk : kDosAccessDenied;
 }
@@ -270,7 +268,7 @@ int DosDelete(std::string_view path) {
 int DosMkDir(std::string_view path) {
   const std::string host = DosHostPath(path);
   if (int f = Fault(DosOp::kMkDir, host)) return f;
-  struct stat folder{};
+  struct stat folder {};
   if (::stat(FolderOf(host).c_str(), &folder) != 0) return kDosPathNotFound;
   if (!Writable(folder)) return kDosAccessDenied;
   return ::mkdir(host.c_str(), 0755) == 0 ? kDosOk : kDosAccessDenied;

@@ -38,8 +38,8 @@ inline constexpr uint16_t kAttrArchive = 0x20;
 enum class DosOp { kOpen, kCreate, kRead, kWrite, kSeek, kTruncate, kClose, kMkDir, kDelete };
 
 struct DosState {
-  std::string drive_c_root;        // host folder of C:\ (created when used)
-  std::vector<std::string> args;   // the program's command line, without argv[0]
+  std::string drive_c_root;       // host folder of C:\ (created when used)
+  std::vector<std::string> args;  // the program's command line, without argv[0]
   bool break_check = true;
   uint32_t free_memory_bytes = 560 * 1024;  // conventional memory left
   std::map<uint16_t, int> handles;          // DOS handle -> host fd

@@ -17,9 +17,7 @@ bool PushKey(BiosKey key) {
   return true;
 }
 
-bool KeyBufferFull() {
-  return static_cast<int>(g_keyboard.buffer.size()) >= kKeyBufferCapacity;
-}
+bool KeyBufferFull() { return static_cast<int>(g_keyboard.buffer.size()) >= kKeyBufferCapacity; }
 
 bool KeyInBuffer() { return g_keyboard.scan_pending || !g_keyboard.buffer.empty(); }
 

@@ -30,15 +30,16 @@ void UpdateWindowMap() {
                         ? uint64_t{g_vga.window_position[w]} * uint64_t{g_vga.config.granularity_kb} * 1024u
                         : 0;
   }
-  g_map.limit = g_vga.mode == VideoMode::kVesa640 ? kScreenBytes : g_vga.mode == VideoMode::kVga320 ? kMode13Bytes : 0;
+  g_map.limit = g_vga.mode == VideoMode::kVesa640  ? kScreenBytes
+                : g_vga.mode == VideoMode::kVga320 ? kMode13Bytes
+                                                   : 0;
 }
 
-
 // The sixteen colours the BIOS loads on a mode set (6-bit values).
-constexpr uint8_t kDefaultColours[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+constexpr uint8_t kDefaultColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                            {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                            {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                            {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
 void LoadDefaultPalette() {
   for (auto& entry : g_vga.dac) entry = {0, 0, 0};

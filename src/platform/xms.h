@@ -10,7 +10,7 @@
 namespace pc {
 
 struct XmsMoveDescriptor {
-  uint32_t length = 0;      // must be even
+  uint32_t length = 0;  // must be even
   uint16_t source_handle = 0;
   uint64_t source_offset = 0;  // handle 0: a host pointer
   uint16_t destination_handle = 0;
@@ -27,10 +27,10 @@ struct XmsState {
 
 XmsState& Xms();
 
-bool XmsInstalled();                                   // INT 2Fh AX=4300h
-uint16_t XmsQueryLargestFreeKb();                      // function 08h, AX
+bool XmsInstalled();                                            // INT 2Fh AX=4300h
+uint16_t XmsQueryLargestFreeKb();                               // function 08h, AX
 uint16_t XmsAllocateBlock(uint16_t size_kb, uint16_t& handle);  // 09h, status
-uint16_t XmsFreeBlock(uint16_t handle);                // 0Ah, status
-uint16_t XmsMoveBlock(const XmsMoveDescriptor& move);  // 0Bh, status
+uint16_t XmsFreeBlock(uint16_t handle);                         // 0Ah, status
+uint16_t XmsMoveBlock(const XmsMoveDescriptor& move);           // 0Bh, status
 
 }  // namespace pc

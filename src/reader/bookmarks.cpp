@@ -27,8 +27,8 @@ PString Page3(uint16_t page) {
 void SetBookmark(uint8_t slot) {
   const ViewerState& v = Viewer();
   if (slot > 9 || v.Name == "SEARCH.TXT") return;
-  SetSlot(Settings().Record.Bookmarks[slot], Cut(v.Name, 12), Cut(v.TitleBar, kTitleBarLength),
-          v.CurrentPage, v.SelectedLink);
+  SetSlot(Settings().Record.Bookmarks[slot], Cut(v.Name, 12), Cut(v.TitleBar, kTitleBarLength), v.CurrentPage,
+          v.SelectedLink);
 }
 
 bool BookmarkJump(uint8_t slot, PString& target, uint16_t& page, uint16_t& link) {
@@ -54,11 +54,20 @@ void BuildBookmarkPage() {
   Search().PageWritePosition = Row(row).Offset;
 
   WriteGeneratedLine(kBookmarkTitle);
-  WriteGeneratedLine(PString(31, ' ') + "\xEF" "4" + kBookmarkTitle + "\xEF" "0");
+  WriteGeneratedLine(PString(31, ' ') +
+                     "\xEF"
+                     "4" +
+                     kBookmarkTitle +
+                     "\xEF"
+                     "0");
   WriteGeneratedLine("\r\n\r\n");
   for (int d = 0; d <= 9; ++d) {
     const BookmarkSlot& b = Settings().Record.Bookmarks[d];
-    PString line = "\xEF" "4 #" + IntText(d) + ": \xEF" "0";
+    PString line = "\xEF"
+                   "4 #" +
+                   IntText(d) +
+                   ": \xEF"
+                   "0";
     if (!SlotEmpty(b)) {
       const PString page = Page3(SlotPage(b));
       line += "\xEF'" + SlotName(b) + ":" + page + "'" + SlotTitle(b) + ", " + page + ". OLDAL\xEF\xEF";

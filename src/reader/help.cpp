@@ -8,8 +8,7 @@ namespace vk {
 
 namespace {
 
-bool OpenFixedPage(const char* target, PString& result, uint16_t& TargetPage,
-                   uint16_t& TargetLink) {
+bool OpenFixedPage(const char* target, PString& result, uint16_t& TargetPage, uint16_t& TargetLink) {
   const ViewerState& v = Viewer();
   if (v.Name == target) return false;
   SetButton(7, true);

@@ -134,7 +134,8 @@ void SaveKnobBackground() {
   OptionsState& o = Options();
   for (int i = 0; i < kKnobWidth; ++i)
     for (int j = 0; j < kKnobHeight; ++j)
-      o.KnobBackground[i][j] = GetPixel(static_cast<uint16_t>(o.KnobX + i), static_cast<uint16_t>(kKnobY + j));
+      o.KnobBackground[i][j] =
+          GetPixel(static_cast<uint16_t>(o.KnobX + i), static_cast<uint16_t>(kKnobY + j));
 }
 
 void RestoreKnobBackground() {
@@ -217,7 +218,9 @@ bool ShowOptions() {
         ShowPointer();
         o.LastX = mx;
         o.LastY = my;
-        SetPointerShape(InKnobHover(o, mx, my) ? kShapeHand : InSearchField(mx, my) ? kShapeText : kShapeArrow);
+        SetPointerShape(InKnobHover(o, mx, my)  ? kShapeHand
+                        : InSearchField(mx, my) ? kShapeText
+                                                : kShapeArrow);
       }
       if (MouseLeftDown()) {
         if (InKnobGrab(o, o.LastX, o.LastY)) DragKnob();

@@ -249,8 +249,8 @@ void EraseRowFrom(int row, int column) {
   const int x1 = CellX(std::max(column, 0)) - 1;
   const int x2 = std::min(CellX(kPageColumns - 1) + 6, kScreenWidth - 1);
   if (x1 > x2) return;
-  FillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(CellY(row) - 1),
-           static_cast<uint16_t>(x2), static_cast<uint16_t>(CellY(row) + 14), 0);
+  FillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(CellY(row) - 1), static_cast<uint16_t>(x2),
+           static_cast<uint16_t>(CellY(row) + 14), 0);
 }
 
 void EraseTextRows(int first, int last) {

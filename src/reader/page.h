@@ -20,8 +20,8 @@ inline constexpr int kMaxPagePictures = 20;
 inline constexpr int kTitleBarLength = 60;
 
 // Screen places of the text grid and the two fields.
-inline constexpr uint16_t kGridX = 12;       // x of column 0
-inline constexpr uint16_t kGridY = 100;      // y of row 0 (row 1 is at 116)
+inline constexpr uint16_t kGridX = 12;   // x of column 0
+inline constexpr uint16_t kGridY = 100;  // y of row 0 (row 1 is at 116)
 inline constexpr uint16_t kTitleX = 30, kTitleY = 71;
 inline constexpr uint16_t kPageNumberX = 545, kPageNumberY = 71;
 
@@ -44,8 +44,8 @@ struct InlinePicture {
 // The viewer's state: what is on screen, the reading position in the
 // article, and the renderer's colour and hit-marking state.
 struct ViewerState {
-  PString Name;               // the article on screen
-  uint16_t CurrentPage = 1;   // 0 only inside the page-jump dialog
+  PString Name;              // the article on screen
+  uint16_t CurrentPage = 1;  // 0 only inside the page-jump dialog
   uint16_t PageCount = 1;
   uint8_t SelectedLink = 1;
   uint8_t LinkCount = 0;
@@ -53,7 +53,7 @@ struct ViewerState {
   std::array<InlinePicture, kMaxPagePictures> PagePictures{};
   uint8_t PictureCount = 0;
   PString TitleBar = PString(kTitleBarLength, ' ');
-  PString HighlightTerm;   // empty: no marking
+  PString HighlightTerm;  // empty: no marking
   PString LastSearchTerm;
 
   // Reading position (1-based): EntryPos in the entry, WindowPos in the

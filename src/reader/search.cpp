@@ -174,7 +174,12 @@ void RunSearch(const PString& term) {
 
   const PString heading_text = PString(kSearchPrefix) + term;
   WriteGeneratedLine(heading_text);
-  WriteGeneratedLine(PString(11, ' ') + "\xEF" "4" + TitleForm(heading_text) + "\xEF" "0\r\n");
+  WriteGeneratedLine(PString(11, ' ') +
+                     "\xEF"
+                     "4" +
+                     TitleForm(heading_text) +
+                     "\xEF"
+                     "0\r\n");
   totals.body_lines = 1;
 
   uint16_t searchable = 0;
@@ -207,14 +212,25 @@ void RunSearch(const PString& term) {
   }
   a.CurrentEntry = RowCount();
 
-  WriteGeneratedLine("\r\n       \x99sszesen \xEF" "4" + IntText(totals.hits) + "\xEF" "0 tal\xA0lat, \xEF" "4" +
-                     IntText(totals.pages) + "\xEF" "0 oldalon, \xEF" "4" + IntText(totals.articles) +
-                     "\xEF" "0 k\x81l\x94nb\x94z\x93 cikkben.");
+  WriteGeneratedLine("\r\n       \x99sszesen \xEF"
+                     "4" +
+                     IntText(totals.hits) +
+                     "\xEF"
+                     "0 tal\xA0lat, \xEF"
+                     "4" +
+                     IntText(totals.pages) +
+                     "\xEF"
+                     "0 oldalon, \xEF"
+                     "4" +
+                     IntText(totals.articles) +
+                     "\xEF"
+                     "0 k\x81l\x94nb\x94z\x93 cikkben.");
   totals.body_lines += 3;
 
   DirectoryEntry& results = Row(results_row);
   results.Size = v.GeneratedSize;
-  results.Pages = static_cast<uint16_t>(totals.body_lines / kPageRows + (totals.body_lines % kPageRows > 0 ? 1 : 0));
+  results.Pages =
+      static_cast<uint16_t>(totals.body_lines / kPageRows + (totals.body_lines % kPageRows > 0 ? 1 : 0));
   if (pointer_shown) ShowPointer();
 }
 

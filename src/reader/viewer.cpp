@@ -244,14 +244,9 @@ void ExtendedCommand(ViewerCall& call, uint8_t s) {
     case scan::kF4:
       if (OpenMusicList(call.result, call.TargetPage, call.TargetLink)) call.page_done = true;
       return;
-    case scan::kF2:
-      Export(call);
-      return;
-    case scan::kF10:
-      CrashScreen(call);
-      return;
-    default:
-      break;
+    case scan::kF2: Export(call); return;
+    case scan::kF10: CrashScreen(call); return;
+    default: break;
   }
   if (s >= scan::kAlt1 && s <= scan::kAlt0 && v.Name != kSearchPage) {
     const uint8_t slot = static_cast<uint8_t>(s - 0x77);
@@ -264,8 +259,7 @@ void CharacterCommand(ViewerCall& call, uint8_t c) {
   if (c >= '0' && c <= '9') {
     PString target;
     uint16_t page = 0, link = 0;
-    if (BookmarkJump(static_cast<uint8_t>(c - '0'), target, page, link))
-      Leave(call, target, page, link);
+    if (BookmarkJump(static_cast<uint8_t>(c - '0'), target, page, link)) Leave(call, target, page, link);
     return;
   }
   switch (c) {
@@ -322,14 +316,9 @@ void CharacterCommand(ViewerCall& call, uint8_t c) {
         Leave(call, kBookmarkPage, 0, 0);
       }
       break;
-    case '+':
-      ChangeVolume(1);
-      break;
-    case '-':
-      ChangeVolume(-1);
-      break;
-    default:
-      break;
+    case '+': ChangeVolume(1); break;
+    case '-': ChangeVolume(-1); break;
+    default: break;
   }
 }
 
@@ -368,7 +357,11 @@ void OpenArticle(const PString& name, uint16_t TargetPage, uint16_t TargetLink) 
 PString ViewArticle(const PString& name, uint16_t& TargetPage, uint16_t& TargetLink) {
   OpenArticle(name, TargetPage, TargetLink);
   ViewerState& v = Viewer();
-  ViewerCall call{.result = {}, .page_done = false, .came_backwards = false, .TargetPage = TargetPage, .TargetLink = TargetLink};
+  ViewerCall call{.result = {},
+                  .page_done = false,
+                  .came_backwards = false,
+                  .TargetPage = TargetPage,
+                  .TargetLink = TargetLink};
   while (call.result.empty()) {
     HidePointer();
     SetButton(1, v.CurrentPage == 1);

@@ -53,9 +53,7 @@ void ChoosePointerShape() {
   SetPointerShape(shape);
 }
 
-bool MouseMoved() {
-  return MouseX() != Pointer().PointerX || MouseY() != Pointer().PointerY;
-}
+bool MouseMoved() { return MouseX() != Pointer().PointerX || MouseY() != Pointer().PointerY; }
 
 // Keeps the pointer following the mouse while a button is held.
 void WaitRelease(bool (*down)()) {
@@ -172,8 +170,7 @@ void DrawLink(uint8_t n, bool selected) {
   if (n < 1 || n > v.LinkCount) return;
   const LinkEntry& l = v.PageLinks[n];
   HidePointer();
-  DrawText(CellX(l.startColumn), CellY(l.startRow), kColourLink, selected ? kColourLinkBack : 0,
-           l.text);
+  DrawText(CellX(l.startColumn), CellY(l.startRow), kColourLink, selected ? kColourLinkBack : 0, l.text);
   ShowPointer();
 }
 

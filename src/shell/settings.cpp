@@ -37,8 +37,7 @@ uint16_t SlotPage(const BookmarkSlot& slot) {
 
 bool SlotEmpty(const BookmarkSlot& slot) { return slot.NameLength == 0; }
 
-void SetSlot(BookmarkSlot& slot, std::string_view name, std::string_view title, uint16_t page,
-             uint8_t link) {
+void SetSlot(BookmarkSlot& slot, std::string_view name, std::string_view title, uint16_t page, uint8_t link) {
   slot = BookmarkSlot{};
   slot.NameLength = static_cast<uint8_t>(std::min(name.size(), sizeof slot.Name));
   std::memcpy(slot.Name, name.data(), slot.NameLength);
@@ -119,9 +118,9 @@ void ShowQuitScreen() {
   }
   pc::ConsoleWriteLine(ConsoleBanner);
   pc::ConsoleWriteLine();
-  pc::ConsoleWriteLine(
-      "Az igazs\xA0g felismer\x82s\x82hez n\x82ha ink\xA0" "bb b\xA0tors\xA0g kell, nem "
-      "l\xA0ng\x82sz...");
+  pc::ConsoleWriteLine("Az igazs\xA0g felismer\x82s\x82hez n\x82ha ink\xA0"
+                       "bb b\xA0tors\xA0g kell, nem "
+                       "l\xA0ng\x82sz...");
 }
 
 }  // namespace vk

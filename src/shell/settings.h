@@ -35,8 +35,7 @@ PString SlotName(const BookmarkSlot& slot);
 PString SlotTitle(const BookmarkSlot& slot);
 uint16_t SlotPage(const BookmarkSlot& slot);
 bool SlotEmpty(const BookmarkSlot& slot);  // no name
-void SetSlot(BookmarkSlot& slot, std::string_view name, std::string_view title, uint16_t page,
-             uint8_t link);
+void SetSlot(BookmarkSlot& slot, std::string_view name, std::string_view title, uint16_t page, uint8_t link);
 
 struct SettingsState {
   SettingsRecord Record;

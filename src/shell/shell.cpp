@@ -24,8 +24,7 @@
 
 namespace vk {
 
-const char* const ConsoleBanner =
-    "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * (c) 2026 a VK14 csapat";
+const char* const ConsoleBanner = "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * (c) 2026 a VK14 csapat";
 
 ShellState& Shell() {
   static ShellState state;

@@ -15,10 +15,10 @@ struct ReaderRun {
 };
 
 struct ReaderOptions {
-  std::string cwd;                 // run folder (must exist)
-  std::string script;              // replay script text ("" = none)
-  std::vector<std::string> args;   // extra arguments (host options, switches)
-  std::string binary;              // default: the demo issue's vk14
+  std::string cwd;                // run folder (must exist)
+  std::string script;             // replay script text ("" = none)
+  std::vector<std::string> args;  // extra arguments (host options, switches)
+  std::string binary;             // default: the demo issue's vk14
   bool headless = true;
 };
 

@@ -55,8 +55,7 @@ double Noise3(double x, double y, double z) {
   for (int dz = 0; dz < 2; ++dz)
     for (int dy = 0; dy < 2; ++dy)
       for (int dx = 0; dx < 2; ++dx)
-        v += Hash3(xi + dx, yi + dy, zi + dz) * (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy) *
-             (dz ? fz : 1 - fz);
+        v += Hash3(xi + dx, yi + dy, zi + dz) * (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy) * (dz ? fz : 1 - fz);
   return v;
 }
 
@@ -96,7 +95,8 @@ Image Sky() {
       if (d2 < 1.0) {
         const double nz = std::sqrt(1.0 - d2);
         const double lit = std::max(0.0, (dx * lx + dy * ly + nz * lz) / ln);
-        const double n = 0.55 * Noise3(dx * 3 + 7, dy * 3, nz * 3) + 0.3 * Noise3(dx * 7, dy * 7 + 3, nz * 7) +
+        const double n = 0.55 * Noise3(dx * 3 + 7, dy * 3, nz * 3) +
+                         0.3 * Noise3(dx * 7, dy * 7 + 3, nz * 7) +
                          0.15 * Noise3(dx * 15, dy * 15, nz * 15 + 5);
         const bool land = n > 0.56;
         const int shade = std::min(kPlanetShades - 1, static_cast<int>(std::pow(lit, 0.8) * kPlanetShades));
@@ -180,7 +180,8 @@ int ShipColour(double u, double v, const ShipPose& pose, double flicker) {
     return HullColour(top ? (edge < 0.05 ? 0.75 : 0.45) : 0.28);
   }
   // Nozzle and flame at the tail.
-  if (u < -0.92 && u >= -0.99 && std::fabs(v) < 0.1) return std::fabs(v) < 0.05 && pose.flame > 0 ? kFlame + 7 : HullColour(0.2);
+  if (u < -0.92 && u >= -0.99 && std::fabs(v) < 0.1)
+    return std::fabs(v) < 0.05 && pose.flame > 0 ? kFlame + 7 : HullColour(0.2);
   if (pose.flame > 0 && u < -0.99) {
     const double len = pose.flame * flicker;
     const double fu = (-0.99 - u) / len;
@@ -232,7 +233,8 @@ void DrawFlare(Image& img, double cx, double cy, double radius) {
       const double dx = std::fabs(x + 0.5 - cx), dy = std::fabs(y + 0.5 - cy);
       const double d = std::hypot(dx, dy) / radius;
       double glow = 1 - d;
-      const double ray = (1 - std::max(dx, dy) / (radius * 2.5)) * (std::min(dx, dy) < radius * 0.08 + 0.6 ? 1 : 0);
+      const double ray =
+          (1 - std::max(dx, dy) / (radius * 2.5)) * (std::min(dx, dy) < radius * 0.08 + 0.6 ? 1 : 0);
       glow = std::max(glow, ray * 0.8);
       if (glow > 0.05) {
         const int level = std::clamp(static_cast<int>(glow * 1.4 * kStarCount), 0, kStarCount - 1);

@@ -20,13 +20,10 @@ namespace {
 const std::string kEsc = "\xEF";
 
 std::string Link(const std::string& target, const std::string& text, int page = 0) {
-  return kEsc + "'" + target + (page > 0 ? ":" + std::to_string(page) : "") + "'" + text + kEsc +
-         kEsc;
+  return kEsc + "'" + target + (page > 0 ? ":" + std::to_string(page) : "") + "'" + text + kEsc + kEsc;
 }
 
-std::string Colour(char code, const std::string& text) {
-  return kEsc + code + text + kEsc + "0";
-}
+std::string Colour(char code, const std::string& text) { return kEsc + code + text + kEsc + "0"; }
 
 std::string Pad(std::string s, size_t width) {
   if (s.size() < width) s.append(width - s.size(), ' ');
@@ -43,9 +40,8 @@ int64_t NaturalSize(const std::string& title, const std::vector<Line>& lines) {
 
 constexpr int kSections = 13;
 const char* const kSectionNames[kSections] = {
-    "Hírek",       "Számítógép", "Játékok", "Demoscene", "Zene",         "Film és sorozat",
-    "Sci-fi",      "Levelek",    "Humor",   "Hardver",   "Folytatásos",  "Programozás",
-    "Vegyes"};
+    "Hírek",   "Számítógép", "Játékok", "Demoscene",   "Zene",        "Film és sorozat", "Sci-fi",
+    "Levelek", "Humor",      "Hardver", "Folytatásos", "Programozás", "Vegyes"};
 
 int ArticlesIn(int section) { return section < 12 ? 16 : 12; }
 
@@ -84,8 +80,7 @@ std::string FindAsset(const Options& options, const std::string& name) {
                                                 : issuebuild::PlaceholderPcxFor(name);
 }
 
-std::vector<Line> ArticleLines(Rng& rng, const Article& a, const std::vector<Article>& all,
-                               int index) {
+std::vector<Line> ArticleLines(Rng& rng, const Article& a, const std::vector<Article>& all, int index) {
   std::vector<Line> lines;
   lines.push_back(Line::Filler(0.6, kEsc + "4", kEsc + "0"));
   lines.push_back(Line::Fixed(""));
@@ -107,14 +102,13 @@ std::vector<Line> ArticleLines(Rng& rng, const Article& a, const std::vector<Art
     if (at == link_at) {
       if (index % 5 == 0) {
         const int pic = 1 + index % 6;
-        lines.push_back(Line::Filler(0.8, Mag("Kép: ") + kEsc + "'KEP" + Two(pic) + ".PCX'",
-                                     kEsc + kEsc));
+        lines.push_back(Line::Filler(0.8, Mag("Kép: ") + kEsc + "'KEP" + Two(pic) + ".PCX'", kEsc + kEsc));
       } else {
         const Article& t = all[(index * 37 + 11) % all.size()];
         const int page = t.pages > 1 ? 1 + rng.Between(0, t.pages - 1) : 0;
-        lines.push_back(Line::Filler(0.8, Mag("Lásd még: ") + kEsc + "'" + t.name +
-                                              (page ? ":" + std::to_string(page) : "") + "'",
-                                     kEsc + kEsc));
+        lines.push_back(Line::Filler(
+            0.8, Mag("Lásd még: ") + kEsc + "'" + t.name + (page ? ":" + std::to_string(page) : "") + "'",
+            kEsc + kEsc));
       }
       continue;
     }
@@ -135,9 +129,7 @@ Issue MakeFullIssue(const Options& options) {
   Rng rng(14);
   Issue issue;
   std::map<std::string, std::string> texts;  // finished texts by name
-  const auto add_text = [&](const std::string& name, std::string bytes) {
-    texts[name] = std::move(bytes);
-  };
+  const auto add_text = [&](const std::string& name, std::string bytes) { texts[name] = std::move(bytes); };
 
   // --- articles: names, titles, pages, lines --------------------------------
   std::vector<Article> articles;
@@ -183,8 +175,8 @@ Issue MakeFullIssue(const Options& options) {
   {
     std::vector<Line> lines;
     lines.push_back(Line::Fixed(""));
-    lines.push_back(Line::Fixed("                 " +
-                                Colour('4', Mag("VORNIKAL #14 * Az igazság odaát van..."))));
+    lines.push_back(
+        Line::Fixed("                 " + Colour('4', Mag("VORNIKAL #14 * Az igazság odaát van..."))));
     lines.push_back(Line::Fixed(""));
     for (int row = 0; row < 8; ++row) {
       std::string line = "     ";
@@ -203,12 +195,11 @@ Issue MakeFullIssue(const Options& options) {
       lines.push_back(Line::Fixed(line));
     }
     lines.push_back(Line::Fixed(""));
-    lines.push_back(Line::Fixed("     " + Link("HELP.TXT", Mag("Segítség")) + "    " +
-                                Link("ZENEINK.TXT", Mag("Zenéink")) + "    " +
-                                Link("BOOKMARK.TXT", Mag("Könyvjelzők")) + "    " +
-                                Link("IMPRESUM.TXT", Mag("Impresszum"))));
-    lines.push_back(Line::Fixed("     " + Link("_OPTIONS", Mag("Beállítások")) + "    " +
-                                Link("_EXIT", Mag("Kilépés"))));
+    lines.push_back(Line::Fixed(
+        "     " + Link("HELP.TXT", Mag("Segítség")) + "    " + Link("ZENEINK.TXT", Mag("Zenéink")) + "    " +
+        Link("BOOKMARK.TXT", Mag("Könyvjelzők")) + "    " + Link("IMPRESUM.TXT", Mag("Impresszum"))));
+    lines.push_back(
+        Line::Fixed("     " + Link("_OPTIONS", Mag("Beállítások")) + "    " + Link("_EXIT", Mag("Kilépés"))));
     const std::string title = Mag("VORNIKAL #14 - Főmenü");
     add_text("FOMENU.TXT", MakeText(rng, title, lines, NaturalSize(title, lines)));
   }
@@ -228,13 +219,12 @@ Issue MakeFullIssue(const Options& options) {
     for (int i = 0; i < 12; ++i) lines.push_back(Line::Filler(1));
     lines.push_back(Line::Fixed(""));
     lines.push_back(Line::Fixed("  " + Link("FOMENU.TXT", Mag("Vissza a főmenübe"))));
-    add_text(std::to_string(110 + k) + ".TXT",
-             MakeText(rng, Title(rng, 40), lines, 600 + 100 * k));
+    add_text(std::to_string(110 + k) + ".TXT", MakeText(rng, Title(rng, 40), lines, 600 + 100 * k));
   }
   // Help: four pages of keys.
   {
-    static const char* const kKeys[] = {"PgDn", "PgUp", "Home", "End", "Enter", "Backspace",
-                                        "Esc", "F1", "F2", "F4", "F10", "K", "O", "+ -"};
+    static const char* const kKeys[] = {"PgDn", "PgUp", "Home", "End", "Enter", "Backspace", "Esc",
+                                        "F1",   "F2",   "F4",   "F10", "K",     "O",         "+ -"};
     std::vector<Line> lines;
     for (int i = 0; i < 62; ++i) {
       if (i % 18 == 0) {
@@ -277,8 +267,7 @@ Issue MakeFullIssue(const Options& options) {
       searchable_fixed += static_cast<int64_t>(bytes.size());
     }
   }
-  int64_t bytes_left = Figures::kSearchableBytes - searchable_fixed - Figures::kLargestText -
-                       kMostPagesBytes;
+  int64_t bytes_left = Figures::kSearchableBytes - searchable_fixed - Figures::kLargestText - kMostPagesBytes;
   double weight = 0;
   for (Article* a : regular) weight += a->lines * a->density;
   int64_t shared = 0;
@@ -294,8 +283,9 @@ Issue MakeFullIssue(const Options& options) {
   }
 
   // --- the reader's screens and animations ------------------------------------
-  std::vector<std::string> interface{"MENUKEP.PCX", "ZKLOGO.PCX", "OPTIO.PCX", "OPTICSU.PCX",
-                                     "BIZTOS.PCX"};
+  std::vector<std::string> interface {
+    "MENUKEP.PCX", "ZKLOGO.PCX", "OPTIO.PCX", "OPTICSU.PCX", "BIZTOS.PCX"
+  };
   for (const char* kind : {"BE", "KI"}) {
     for (int i = 1; i <= 8; ++i) interface.push_back("GOMB" + std::to_string(i) + kind + ".PCX");
   }
@@ -333,8 +323,7 @@ Issue MakeFullIssue(const Options& options) {
   const double shares[6] = {1.3, 1.0, 0.8, 1.2, 0.9, 0.8};
   int64_t link_bytes[6], given = 0;
   for (int i = 0; i < 6; ++i) {
-    link_bytes[i] = i == 5 ? room - given
-                           : static_cast<int64_t>(static_cast<double>(room) * shares[i] / 6.0);
+    link_bytes[i] = i == 5 ? room - given : static_cast<int64_t>(static_cast<double>(room) * shares[i] / 6.0);
     given += link_bytes[i];
     sizes.push_back(link_bytes[i]);
   }
@@ -378,8 +367,8 @@ Issue MakeFullIssue(const Options& options) {
     if (!moved) break;
   }
   if (need != kUploadBlockKb) {
-    throw BuildError("full issue: the entries' whole KB add up to " + std::to_string(need) +
-                     ", not " + std::to_string(kUploadBlockKb));
+    throw BuildError("full issue: the entries' whole KB add up to " + std::to_string(need) + ", not " +
+                     std::to_string(kUploadBlockKb));
   }
 
   // --- the texts and pictures themselves ---------------------------------------

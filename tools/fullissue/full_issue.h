@@ -51,7 +51,7 @@ issuebuild::Issue MakeFullIssue(const Options& options);
 // A PCX of exactly total_bytes bytes (header, run-length rows, palette) in
 // colours first..last; throws when the size cannot be reached for width x
 // height.
-std::string PictureOfSize(uint16_t width, uint16_t height, uint8_t first, uint8_t last,
-                          int64_t total_bytes, uint64_t seed);
+std::string PictureOfSize(uint16_t width, uint16_t height, uint8_t first, uint8_t last, int64_t total_bytes,
+                          uint64_t seed);
 
 }  // namespace vk::fullissue

@@ -18,8 +18,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 double Plasma(int x, int y, double phase) {
-  const double v = std::sin(x / 23.0 + phase) + std::sin(y / 17.0 - phase) +
-                   std::sin((x + y) / 31.0) + std::sin(std::hypot(x - 150.0, y - 90.0) / 13.0);
+  const double v = std::sin(x / 23.0 + phase) + std::sin(y / 17.0 - phase) + std::sin((x + y) / 31.0) +
+                   std::sin(std::hypot(x - 150.0, y - 90.0) / 13.0);
   return (v + 4.0) / 8.0;  // 0..1
 }
 
@@ -36,8 +36,8 @@ void EncodeRow(int y, uint16_t width, uint8_t first, uint8_t last, double phase,
     literals = budget - 2 * runs;
   }
   if (literals < 0 || runs < 0 || literals > width || (runs == 0 && literals != width)) {
-    throw BuildError("full issue: a picture row of " + std::to_string(width) +
-                     " pixels cannot take " + std::to_string(budget) + " bytes");
+    throw BuildError("full issue: a picture row of " + std::to_string(width) + " pixels cannot take " +
+                     std::to_string(budget) + " bytes");
   }
   const int64_t run_pixels = width - literals;
   const uint8_t literal_last = std::min<uint8_t>(last, 0xBF);
@@ -51,8 +51,8 @@ void EncodeRow(int y, uint16_t width, uint8_t first, uint8_t last, double phase,
   int64_t runs_done = 0, literals_done = 0, run_pixels_done = 0;
   const int64_t count = literals + runs;
   for (int64_t k = 0; k < count; ++k) {
-    const bool take_run = runs_done < runs && (literals_done >= literals ||
-                                               (runs_done + 1) * count <= (k + 1) * runs);
+    const bool take_run =
+        runs_done < runs && (literals_done >= literals || (runs_done + 1) * count <= (k + 1) * runs);
     if (take_run) {
       ++runs_done;
       const int64_t upto = run_pixels * runs_done / runs;
@@ -80,8 +80,8 @@ void EncodeRow(int y, uint16_t width, uint8_t first, uint8_t last, double phase,
 
 }  // namespace
 
-std::string PictureOfSize(uint16_t width, uint16_t height, uint8_t first, uint8_t last,
-                          int64_t total_bytes, uint64_t seed) {
+std::string PictureOfSize(uint16_t width, uint16_t height, uint8_t first, uint8_t last, int64_t total_bytes,
+                          uint64_t seed) {
   const int64_t filler = (width & 1) ? height : 0;
   const int64_t stream = total_bytes - 128 - 769 - filler;
   const int64_t min_row = 2 * ((width + 62) / 63);

@@ -23,31 +23,38 @@ namespace {
 const std::vector<std::string>& Vocabulary() {
   static const std::vector<std::string> words = [] {
     static const char* const kWords[] = {
-        "a", "az", "és", "hogy", "nem", "is", "meg", "egy", "de", "már", "csak", "még", "ez",
-        "volt", "lesz", "van", "mint", "vagy", "ha", "mert", "aztán", "persze", "talán",
-        "gép", "gépen", "program", "programot", "játék", "játékot", "lemez", "lemezen",
-        "képernyő", "billentyű", "egér", "zene", "zenét", "modul", "demó", "demót", "csapat",
-        "csapatunk", "szerkesztőség", "olvasó", "olvasóink", "levél", "levelet", "cikk",
-        "cikkünk", "rovat", "újság", "szám", "számunk", "hónap", "tavasszal", "nyáron", "ősszel",
-        "télen", "éjszaka", "reggel", "sokáig", "gyorsan", "lassan", "végre", "mindig", "soha",
-        "néha", "együtt", "egyedül", "nagyon", "kicsit", "szép", "szépen", "jó", "jobb", "rossz",
-        "új", "régi", "első", "második", "utolsó", "következő", "nagy", "kis", "hosszú", "rövid",
-        "világ", "űrhajó", "bolygó", "csillag", "galaxis", "idegen", "robot", "kapitány", "hajó",
-        "fedélzet", "hajtómű", "pálya", "szint", "pont", "pontot", "rekord", "játékos", "ellenfél",
-        "főgonosz", "kincs", "térkép", "labirintus", "ajtó", "kulcs", "titok", "rejtély",
-        "történet", "folytatás", "fejezet", "hős", "hősünk", "barát", "barátja", "ellenség",
-        "grafika", "hang", "hangkártya", "memória", "processzor", "merevlemez", "floppy",
-        "monitor", "nyomtató", "modem", "hálózat", "kód", "kódot", "assembler", "pascal",
-        "rutin", "ciklus", "változó", "eljárás", "fordító", "hiba", "hibát", "megoldás",
-        "ötlet", "terv", "munka", "idő", "időben", "pénz", "forint", "bolt", "boltban",
-        "ír", "írt", "olvas", "olvasott", "játszik", "játszott", "fut", "futott", "megy", "ment",
-        "jön", "jött", "lát", "látott", "hall", "hallott", "készít", "készített", "szeret",
-        "szeretne", "tud", "tudott", "kell", "kellett", "érdemes", "érdekes", "izgalmas",
-        "unalmas", "nehéz", "könnyű", "ügyes", "okos", "bátor", "furcsa", "különös", "őszintén",
-        "ütemes", "dallam", "basszus", "dob", "szóló", "tempó", "film", "filmet", "mozi",
-        "sorozat", "rész", "részben", "főszereplő", "rendező", "jelenet", "trükk", "effekt",
-        "Magyarország", "Budapest", "Szeged", "Debrecen", "város", "utca", "iskola", "kollégium",
-        "nyári", "téli", "tábor", "parti", "buli", "találkozó", "verseny", "díj", "helyezés",
+        "a",         "az",           "és",         "hogy",       "nem",        "is",         "meg",
+        "egy",       "de",           "már",        "csak",       "még",        "ez",         "volt",
+        "lesz",      "van",          "mint",       "vagy",       "ha",         "mert",       "aztán",
+        "persze",    "talán",        "gép",        "gépen",      "program",    "programot",  "játék",
+        "játékot",   "lemez",        "lemezen",    "képernyő",   "billentyű",  "egér",       "zene",
+        "zenét",     "modul",        "demó",       "demót",      "csapat",     "csapatunk",  "szerkesztőség",
+        "olvasó",    "olvasóink",    "levél",      "levelet",    "cikk",       "cikkünk",    "rovat",
+        "újság",     "szám",         "számunk",    "hónap",      "tavasszal",  "nyáron",     "ősszel",
+        "télen",     "éjszaka",      "reggel",     "sokáig",     "gyorsan",    "lassan",     "végre",
+        "mindig",    "soha",         "néha",       "együtt",     "egyedül",    "nagyon",     "kicsit",
+        "szép",      "szépen",       "jó",         "jobb",       "rossz",      "új",         "régi",
+        "első",      "második",      "utolsó",     "következő",  "nagy",       "kis",        "hosszú",
+        "rövid",     "világ",        "űrhajó",     "bolygó",     "csillag",    "galaxis",    "idegen",
+        "robot",     "kapitány",     "hajó",       "fedélzet",   "hajtómű",    "pálya",      "szint",
+        "pont",      "pontot",       "rekord",     "játékos",    "ellenfél",   "főgonosz",   "kincs",
+        "térkép",    "labirintus",   "ajtó",       "kulcs",      "titok",      "rejtély",    "történet",
+        "folytatás", "fejezet",      "hős",        "hősünk",     "barát",      "barátja",    "ellenség",
+        "grafika",   "hang",         "hangkártya", "memória",    "processzor", "merevlemez", "floppy",
+        "monitor",   "nyomtató",     "modem",      "hálózat",    "kód",        "kódot",      "assembler",
+        "pascal",    "rutin",        "ciklus",     "változó",    "eljárás",    "fordító",    "hiba",
+        "hibát",     "megoldás",     "ötlet",      "terv",       "munka",      "idő",        "időben",
+        "pénz",      "forint",       "bolt",       "boltban",    "ír",         "írt",        "olvas",
+        "olvasott",  "játszik",      "játszott",   "fut",        "futott",     "megy",       "ment",
+        "jön",       "jött",         "lát",        "látott",     "hall",       "hallott",    "készít",
+        "készített", "szeret",       "szeretne",   "tud",        "tudott",     "kell",       "kellett",
+        "érdemes",   "érdekes",      "izgalmas",   "unalmas",    "nehéz",      "könnyű",     "ügyes",
+        "okos",      "bátor",        "furcsa",     "különös",    "őszintén",   "ütemes",     "dallam",
+        "basszus",   "dob",          "szóló",      "tempó",      "film",       "filmet",     "mozi",
+        "sorozat",   "rész",         "részben",    "főszereplő", "rendező",    "jelenet",    "trükk",
+        "effekt",    "Magyarország", "Budapest",   "Szeged",     "Debrecen",   "város",      "utca",
+        "iskola",    "kollégium",    "nyári",      "téli",       "tábor",      "parti",      "buli",
+        "találkozó", "verseny",      "díj",        "helyezés",
     };
     std::vector<std::string> v;
     for (const char* w : kWords) v.push_back(Mag(w));
@@ -102,10 +109,9 @@ std::string Title(Rng& rng, int max_bytes) {
   return t;
 }
 
-std::string MakeText(Rng& rng, const std::string& title, const std::vector<Line>& lines,
-                     int64_t size, int max_visible) {
-  int64_t budget = size - static_cast<int64_t>(title.size()) - 2 -
-                   2 * static_cast<int64_t>(lines.size());
+std::string MakeText(Rng& rng, const std::string& title, const std::vector<Line>& lines, int64_t size,
+                     int max_visible) {
+  int64_t budget = size - static_cast<int64_t>(title.size()) - 2 - 2 * static_cast<int64_t>(lines.size());
   std::vector<size_t> fillers;
   for (size_t i = 0; i < lines.size(); ++i) {
     const Line& l = lines[i];

@@ -39,8 +39,8 @@ struct Line {
 // Title line, then every line ended by CR LF; the filler words are chosen so
 // that the whole text is exactly size bytes. A filler line shows at most
 // max_visible characters. Throws when the size cannot be met.
-std::string MakeText(Rng& rng, const std::string& title, const std::vector<Line>& lines,
-                     int64_t size, int max_visible = 76);
+std::string MakeText(Rng& rng, const std::string& title, const std::vector<Line>& lines, int64_t size,
+                     int max_visible = 76);
 
 // Words of exactly n bytes (sentences of the vocabulary, cut to fit).
 std::string Words(Rng& rng, int n);

@@ -14,15 +14,19 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
-    if (arg == "--out" && has_value) outputs.dir = argv[++i];
-    else if (arg == "--cpp" && has_value) outputs.source = argv[++i];
-    else if (arg == "--assets" && has_value) options.asset_dirs.push_back(argv[++i]);
-    else if (arg == "--modules" && has_value) options.module_dirs.push_back(argv[++i]);
-    else if (arg == "--placeholder-assets") options.placeholders = true;
+    if (arg == "--out" && has_value)
+      outputs.dir = argv[++i];
+    else if (arg == "--cpp" && has_value)
+      outputs.source = argv[++i];
+    else if (arg == "--assets" && has_value)
+      options.asset_dirs.push_back(argv[++i]);
+    else if (arg == "--modules" && has_value)
+      options.module_dirs.push_back(argv[++i]);
+    else if (arg == "--placeholder-assets")
+      options.placeholders = true;
     else {
-      std::fprintf(stderr,
-                   "usage: vk14_fullissue --out DIR [--cpp FILE] [--assets DIR]...\n"
-                   "         [--modules DIR]... [--placeholder-assets]\n");
+      std::fprintf(stderr, "usage: vk14_fullissue --out DIR [--cpp FILE] [--assets DIR]...\n"
+                           "         [--modules DIR]... [--placeholder-assets]\n");
       return 2;
     }
   }

@@ -60,16 +60,15 @@ std::string ConvertText(std::string_view utf8, std::string_view origin) {
     const char32_t c = pc::DecodeUtf8(utf8, pos);
     const bool malformed = c == 0xFFFD && utf8.substr(start, pos - start) != "\xEF\xBF\xBD";
     if (malformed) {
-      throw BuildError(std::string(origin) + ":" + std::to_string(line) +
-                       ": malformed UTF-8 (byte " + Hex2(b) + ")");
+      throw BuildError(std::string(origin) + ":" + std::to_string(line) + ": malformed UTF-8 (byte " +
+                       Hex2(b) + ")");
     }
     const auto mapped = pc::MagazineFromUnicode(c);
     if (!mapped) {
       std::string shown;
       pc::AppendUtf8(shown, c);
-      throw BuildError(std::string(origin) + ":" + std::to_string(line) + ": character '" +
-                       shown + "' (" + CodePointText(c) +
-                       ") has no place in the magazine's code page");
+      throw BuildError(std::string(origin) + ":" + std::to_string(line) + ": character '" + shown + "' (" +
+                       CodePointText(c) + ") has no place in the magazine's code page");
     }
     out.push_back(static_cast<char>(*mapped));
   }
@@ -168,8 +167,8 @@ int32_t LargestBookmarkPage(int page_digits) {
 
 const std::vector<std::string>& RequiredEntries() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> v = {"FOMENU.TXT",  "HELP.TXT",   "ZENEINK.TXT", "IMPRESUM.TXT",
-                                  "BOOKMARK.TXT", "SEARCH.TXT", "MENUKEP.PCX", "ZKLOGO.PCX",
+    std::vector<std::string> v = {"FOMENU.TXT",   "HELP.TXT",    "ZENEINK.TXT", "IMPRESUM.TXT",
+                                  "BOOKMARK.TXT", "SEARCH.TXT",  "MENUKEP.PCX", "ZKLOGO.PCX",
                                   "OPTIO.PCX",    "OPTICSU.PCX", "BIZTOS.PCX"};
     for (int i = 1; i <= 8; ++i) v.push_back("GOMB" + std::to_string(i) + "BE.PCX");
     for (int i = 1; i <= 8; ++i) v.push_back("GOMB" + std::to_string(i) + "KI.PCX");
@@ -211,8 +210,7 @@ void CheckIssue(const Issue& issue, bool check_references) {
   std::map<std::string, const Entry*> by_name;
   for (const Entry& e : issue.entries) {
     if (!ValidName(e.name)) {
-      fail("entry name '" + e.name +
-           "': names are upper case, at most 12 characters, without blanks");
+      fail("entry name '" + e.name + "': names are upper case, at most 12 characters, without blanks");
     }
     if (!by_name.emplace(e.name, &e).second) {
       fail("entry name '" + e.name + "' is listed twice: names are unique");
@@ -239,8 +237,8 @@ void CheckIssue(const Issue& issue, bool check_references) {
       }
     } else if (ext == "PCX") {
       const std::string_view b = e.bytes;
-      if (b.size() < 128 + 769 || Byte(b, 0) != 0x0A || Byte(b, 3) != 8 ||
-          Le16(b, 8) < Le16(b, 4) || Le16(b, 10) < Le16(b, 6)) {
+      if (b.size() < 128 + 769 || Byte(b, 0) != 0x0A || Byte(b, 3) != 8 || Le16(b, 8) < Le16(b, 4) ||
+          Le16(b, 10) < Le16(b, 6)) {
         fail(e.name + " is not an 8-bit PCX picture with a 256-colour palette");
       }
     } else if (ext == "FLI") {
@@ -250,15 +248,13 @@ void CheckIssue(const Issue& issue, bool check_references) {
     }
   }
   if (total > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-    fail("the data file would be " + std::to_string(total) +
-         " bytes: offsets are signed 32-bit");
+    fail("the data file would be " + std::to_string(total) + " bytes: offsets are signed 32-bit");
   }
   if (auto it = by_name.find("BOOKMARK.TXT"); it != by_name.end()) {
     const int32_t need = LargestBookmarkPage(Digits(max_pages));
     if (static_cast<int64_t>(it->second->bytes.size()) < need) {
       fail("BOOKMARK.TXT has " + std::to_string(it->second->bytes.size()) +
-           " bytes: it must have room for the largest bookmark page, " + std::to_string(need) +
-           " bytes");
+           " bytes: it must have room for the largest bookmark page, " + std::to_string(need) + " bytes");
     }
   }
   if (auto it = by_name.find("IMPRESUM.TXT"); it != by_name.end()) {

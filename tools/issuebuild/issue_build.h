@@ -117,8 +117,7 @@ struct Outputs {
 
 // Checks the issue, then writes VK#14.DAT, VK#14.TBL, the source and the
 // shipped modules beside the data file. Returns the rows.
-std::vector<Row> BuildIssue(const Issue& issue, const Outputs& outputs,
-                            bool check_references = true);
+std::vector<Row> BuildIssue(const Issue& issue, const Outputs& outputs, bool check_references = true);
 
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadWholeFile(const std::filesystem::path& path);

@@ -11,10 +11,9 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: vk14_issuebuild --source DIR --out DIR [--cpp FILE]\n"
-               "         [--assets DIR]... [--modules DIR]... [--placeholder-assets]\n"
-               "         [--key 0xNN] [--no-reference-check]\n");
+  std::fprintf(stderr, "usage: vk14_issuebuild --source DIR --out DIR [--cpp FILE]\n"
+                       "         [--assets DIR]... [--modules DIR]... [--placeholder-assets]\n"
+                       "         [--key 0xNN] [--no-reference-check]\n");
 }
 
 }  // namespace
@@ -34,14 +33,22 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (arg == "--source") source.source = value();
-    else if (arg == "--out") outputs.dir = value();
-    else if (arg == "--cpp") outputs.source = value();
-    else if (arg == "--assets") source.asset_dirs.push_back(value());
-    else if (arg == "--modules") source.module_dirs.push_back(value());
-    else if (arg == "--placeholder-assets") source.placeholders = true;
-    else if (arg == "--no-reference-check") check_references = false;
-    else if (arg == "--key") key = static_cast<uint8_t>(std::stoul(value(), nullptr, 0));
+    if (arg == "--source")
+      source.source = value();
+    else if (arg == "--out")
+      outputs.dir = value();
+    else if (arg == "--cpp")
+      outputs.source = value();
+    else if (arg == "--assets")
+      source.asset_dirs.push_back(value());
+    else if (arg == "--modules")
+      source.module_dirs.push_back(value());
+    else if (arg == "--placeholder-assets")
+      source.placeholders = true;
+    else if (arg == "--no-reference-check")
+      check_references = false;
+    else if (arg == "--key")
+      key = static_cast<uint8_t>(std::stoul(value(), nullptr, 0));
     else {
       Usage();
       return 2;
@@ -63,8 +70,8 @@ int main(int argc, char** argv) {
     }
     std::string summary;
     for (const auto& [ext, n] : kinds) summary += " " + std::to_string(n) + " " + ext;
-    std::printf("VK#14.DAT: %zu entries (%s ), %lld bytes; %zu modules\n", rows.size(),
-                summary.c_str() + 1, static_cast<long long>(bytes), issue.modules.size());
+    std::printf("VK#14.DAT: %zu entries (%s ), %lld bytes; %zu modules\n", rows.size(), summary.c_str() + 1,
+                static_cast<long long>(bytes), issue.modules.size());
   } catch (const BuildError& e) {
     std::fprintf(stderr, "vk14_issuebuild: the issue was not built:\n%s\n", e.what());
     return 1;

@@ -120,8 +120,8 @@ std::string PlaceholderModule(bool s3m) {
     const std::string title = "placeholder";
     std::copy(title.begin(), title.end(), mod.begin());
     for (int s = 0; s < 31; ++s) Put16(mod, 20 + 30 * s + 28, 1);  // repeat length 1 word
-    mod[950] = 1;     // song length
-    mod[951] = 127;   // restart
+    mod[950] = 1;                                                  // song length
+    mod[951] = 127;                                                // restart
     mod.replace(1080, 4, "M.K.");
     return mod;
   }

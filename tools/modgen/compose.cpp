@@ -64,8 +64,10 @@ void Check(int row) {
 int RootClass(std::string_view name, size_t& used) {
   int pc = PitchClass(name.at(0));
   used = 1;
-  if (name.size() > 1 && name[1] == '#') pc += 1, used = 2;
-  else if (name.size() > 1 && name[1] == 'b') pc -= 1, used = 2;
+  if (name.size() > 1 && name[1] == '#')
+    pc += 1, used = 2;
+  else if (name.size() > 1 && name[1] == 'b')
+    pc -= 1, used = 2;
   return (pc + 12) % 12;
 }
 
@@ -75,8 +77,10 @@ int NoteNumber(std::string_view name) {
   if (name.size() < 2) throw std::runtime_error("bad note");
   int pc = PitchClass(name[0]);
   size_t i = 1;
-  if (name[i] == '#') pc += 1, ++i;
-  else if (name[i] == 'b' && i + 1 < name.size()) pc -= 1, ++i;
+  if (name[i] == '#')
+    pc += 1, ++i;
+  else if (name[i] == 'b' && i + 1 < name.size())
+    pc -= 1, ++i;
   if (i >= name.size() || !std::isdigit(static_cast<unsigned char>(name[i])))
     throw std::runtime_error("bad octave");
   int octave = name[i] - '0';
@@ -147,8 +151,8 @@ int PutChords(Pattern& p, int channel, int row, std::string_view text, int minor
   return row;
 }
 
-int PutBass(Pattern& p, int channel, int row, std::string_view chords, std::string_view figure,
-            int step_rows, const Voice& voice) {
+int PutBass(Pattern& p, int channel, int row, std::string_view chords, std::string_view figure, int step_rows,
+            const Voice& voice) {
   std::vector<std::string_view> steps = Tokens(figure);
   for (std::string_view raw : Tokens(chords)) {
     Token t = Split(raw);

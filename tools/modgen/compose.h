@@ -41,8 +41,8 @@ int PutChords(Pattern& p, int channel, int row, std::string_view text, int minor
 // A bass line over chord roots: 'figure' gives semitone offsets from the
 // root, one per 'step' rows ('x' = rest, '-' = hold). Root octave: C1..B1
 // (roots below E are taken an octave up).
-int PutBass(Pattern& p, int channel, int row, std::string_view chords, std::string_view figure,
-            int step_rows, const Voice& voice);
+int PutBass(Pattern& p, int channel, int row, std::string_view chords, std::string_view figure, int step_rows,
+            const Voice& voice);
 
 // Copies every cell of 'from' in one channel into another channel, shifted
 // down by 'delay' rows and at the given volume (an echo).

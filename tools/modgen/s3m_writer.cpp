@@ -38,12 +38,12 @@ struct S3mEffect {
 S3mEffect Translate(Fx fx, uint8_t param) {
   switch (fx) {
     case Fx::kNone: return {};
-    case Fx::kArpeggio: return {10, param};      // J
-    case Fx::kVibrato: return {8, param};        // H
-    case Fx::kVolumeSlide: return {4, param};    // D
-    case Fx::kPatternBreak: return {3, 0};       // C
-    case Fx::kSetSpeed: return {1, param};       // A
-    case Fx::kSetTempo: return {20, param};      // T
+    case Fx::kArpeggio: return {10, param};                                       // J
+    case Fx::kVibrato: return {8, param};                                         // H
+    case Fx::kVolumeSlide: return {4, param};                                     // D
+    case Fx::kPatternBreak: return {3, 0};                                        // C
+    case Fx::kSetSpeed: return {1, param};                                        // A
+    case Fx::kSetTempo: return {20, param};                                       // T
     case Fx::kNoteCut: return {19, static_cast<uint8_t>(0xC0 | (param & 0x0F))};  // SCx
   }
   return {};
@@ -111,9 +111,9 @@ std::vector<uint8_t> WriteS3m(const Song& song) {
   out.push_back(64);  // global volume
   out.push_back(static_cast<uint8_t>(song.speed));
   out.push_back(static_cast<uint8_t>(song.tempo));
-  out.push_back(0x80 | 0x30);  // stereo, master volume 48
-  out.push_back(0);            // no click removal
-  out.push_back(252);          // pan table follows
+  out.push_back(0x80 | 0x30);                     // stereo, master volume 48
+  out.push_back(0);                               // no click removal
+  out.push_back(252);                             // pan table follows
   for (int i = 0; i < 10; ++i) out.push_back(0);  // reserved, special
   for (int ch = 0; ch < 32; ++ch) {
     if (ch >= song.channels) {

@@ -66,8 +66,9 @@ Song ComposeCsillag() {
   song.speed = 6;
   song.tempo = 140;
   song.pan = {7, 9, 8, 5, 11, 3, 12, 10};
-  song.samples = {MakeKick(),  MakeSnare(),         MakeClosedHat(),     MakeOpenHat(), MakeBass(),
-                  MakeLead(0.5, "square lead"), MakePadChord(true), MakePadChord(false), MakePluck()};
+  song.samples = {MakeKick(),         MakeSnare(),         MakeClosedHat(),
+                  MakeOpenHat(),      MakeBass(),          MakeLead(0.5, "square lead"),
+                  MakePadChord(true), MakePadChord(false), MakePluck()};
 
   Pattern intro = Frame(kVerse, kVerseArp, 22);
   for (int bar = 0; bar < 4; ++bar) PutDrums(intro, kHatCh, bar * 16, "h.h.h.h.h.h.h.H.", kKit);
@@ -99,12 +100,11 @@ Song ComposeCsillag() {
   Pattern breakdown = Frame(kVerse, kVerseArp, 32);
   for (int bar = 0; bar < 4; ++bar) PutDrums(breakdown, kHatCh, bar * 16, "....o.......o...", kKit);
   PutBass(breakdown, kBassCh, 0, kVerse, "0 - - - - - - -", 2, kBassVoice);
-  PutMelody(breakdown, kLeadCh, 0, "e5:8@28 b4:8@28 c5:8@28 g4:8@28 d5:8@28 b4:8@28 a4:16@28",
-            kLeadVoice);
+  PutMelody(breakdown, kLeadCh, 0, "e5:8@28 b4:8@28 c5:8@28 g4:8@28 d5:8@28 b4:8@28 a4:16@28", kLeadVoice);
   PutEcho(breakdown, kLeadCh, kEchoCh, 6, 14);
 
-  Pattern outro = Frame("Em:16 C:16 D:16 Em:16", Arps({{64, true}, {60, false}, {62, false}, {64, true}}),
-                        26);
+  Pattern outro =
+      Frame("Em:16 C:16 D:16 Em:16", Arps({{64, true}, {60, false}, {62, false}, {64, true}}), 26);
   for (int bar = 0; bar < 3; ++bar) {
     PutDrums(outro, kBeatCh, bar * 16, "k...s...k...s...", kKit);
     PutDrums(outro, kHatCh, bar * 16, "h.h.h.h.h.h.h.h.", kKit);

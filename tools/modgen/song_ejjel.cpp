@@ -33,8 +33,8 @@ Song ComposeEjjel() {
   song.channels = 4;
   song.speed = 6;
   song.tempo = 100;
-  song.samples = {MakeKick(), MakeSnare(), MakeClosedHat(), MakeOpenHat(),
-                  MakeBass(), MakeBell(), MakePadChord(true), MakePadChord(false)};
+  song.samples = {MakeKick(), MakeSnare(), MakeClosedHat(),    MakeOpenHat(),
+                  MakeBass(), MakeBell(),  MakePadChord(true), MakePadChord(false)};
 
   Pattern p0(4);
   PutChords(p0, kPadCh, 0, kFirst, kPadMinor, kPadMajor, 30);
@@ -48,8 +48,7 @@ Song ComposeEjjel() {
 
   Pattern p2(4);
   PutChords(p2, kPadCh, 0, kFirst, kPadMinor, kPadMajor, 32);
-  PutMelody(p2, kBellCh, 0,
-            "a4:6 g4:2 f4:4 e4:4  d4:6 f4:2 bb4:8  a4:4 c5:4 f4:8  e4:6 d4:2 c4:4 e4:4",
+  PutMelody(p2, kBellCh, 0, "a4:6 g4:2 f4:4 e4:4  d4:6 f4:2 bb4:8  a4:4 c5:4 f4:8  e4:6 d4:2 c4:4 e4:4",
             kBellVoice);
   PutBass(p2, kBassCh, 0, kFirst, kWalk, 2, kBassVoice);
   Groove(p2);
@@ -57,8 +56,7 @@ Song ComposeEjjel() {
   Pattern p3(4);
   PutChords(p3, kPadCh, 0, kSecond, kPadMinor, kPadMajor, 32);
   PutMelody(p3, kBellCh, 0,
-            "d5:6 c5:2 bb4:4 a4:4  f4:6 e4:2 d4:8  d4:4 f4:4 bb4:4 a4:2 g4:2  a4:4 c#5:4 e5:8",
-            kBellVoice);
+            "d5:6 c5:2 bb4:4 a4:4  f4:6 e4:2 d4:8  d4:4 f4:4 bb4:4 a4:2 g4:2  a4:4 c#5:4 e5:8", kBellVoice);
   PutBass(p3, kBassCh, 0, kSecond, kWalk, 2, kBassVoice);
   for (int bar = 0; bar < 3; ++bar) PutDrums(p3, kDrums, bar * 16, "k...h.g.s...h..h", kKit);
   PutDrums(p3, kDrums, 48, "k...h.g.s.g.sgss", kKit);
@@ -75,8 +73,8 @@ Song ComposeEjjel() {
   Pattern end(4);
   PutChords(end, kPadCh, 0, "Dm:64", kPadMinor, kPadMajor, 32);
   PutMelody(end, kBellCh, 0, "d5:8 a4:8 f4:8 d4:40", kBellVoice);
-  PutBass(end, kBassCh, 0, "D:64", "0 - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -",
-          2, kBassVoice);
+  PutBass(end, kBassCh, 0, "D:64", "0 - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -", 2,
+          kBassVoice);
   PutDrums(end, kDrums, 0, "k...............", kKit);
   for (int row = 24; row < 64; ++row) PutFx(end, row, kPadCh, Fx::kVolumeSlide, 0x01);
   for (int row = 32; row < 64; ++row) PutFx(end, row, kBassCh, Fx::kVolumeSlide, 0x01);

@@ -39,7 +39,7 @@ Song ComposeOdaat() {
   song.channels = 4;
   song.speed = 6;
   song.tempo = 125;
-  song.samples = {MakeKick(), MakeSnare(), MakeClosedHat(), MakeOpenHat(),
+  song.samples = {MakeKick(), MakeSnare(),           MakeClosedHat(),    MakeOpenHat(),
                   MakeBass(), MakeLead(0.3, "lead"), MakePadChord(true), MakePadChord(false)};
 
   // 0: chords alone with a quiet hat.
@@ -90,8 +90,7 @@ Song ComposeOdaat() {
   // 6: a break; the drum channel carries an echo of the lead.
   Pattern brk = Base(kVerse, 28);
   PutBass(brk, kBassCh, 0, kVerse, "0 - - - 7 - 12 -", 2, kBassVoice);
-  PutMelody(brk, kLeadCh, 0, "a4:8@30 e4:8@30 f4:8@30 c4:8@30 e4:8@30 g4:8@30 d4:12@30 r:4",
-            kLeadVoice);
+  PutMelody(brk, kLeadCh, 0, "a4:8@30 e4:8@30 f4:8@30 c4:8@30 e4:8@30 g4:8@30 d4:12@30 r:4", kLeadVoice);
   PutEcho(brk, kLeadCh, kDrums, 3, 14);
 
   // 7: the end, fading on A minor.
@@ -99,8 +98,7 @@ Song ComposeOdaat() {
   for (int bar = 0; bar < 3; ++bar) PutDrums(outro, kDrums, bar * 16, "k...h...k...h...", kKit);
   PutDrums(outro, kDrums, 48, "k...............", kKit);
   PutBass(outro, kBassCh, 0, "A:16 F:16 G:16 A:16", "0 - - - 7 - 12 -", 2, kBassVoice);
-  PutMelody(outro, kLeadCh, 0,
-            "e4:4 d4:4 c4:4 e4:4  f4:8 a4:8  g4:6 f4:2 d4:4 b3:4  a3:16", kLeadVoice);
+  PutMelody(outro, kLeadCh, 0, "e4:4 d4:4 c4:4 e4:4  f4:8 a4:8  g4:6 f4:2 d4:4 b3:4  a3:16", kLeadVoice);
   for (int row = 52; row < 64; ++row) {
     PutFx(outro, row, kLeadCh, Fx::kVolumeSlide, 0x02);
     PutFx(outro, row, kPadCh, Fx::kVolumeSlide, 0x01);

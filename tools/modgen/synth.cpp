@@ -10,8 +10,8 @@ namespace modgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr uint32_t kMelodicRate = 8287;   // sounds at C-2 in a MOD
-constexpr uint32_t kDrumRate = 16574;     // sounds at C-3 in a MOD
+constexpr uint32_t kMelodicRate = 8287;  // sounds at C-2 in a MOD
+constexpr uint32_t kDrumRate = 16574;    // sounds at C-3 in a MOD
 
 // Deterministic noise (the output must not change between builds).
 struct Noise {
@@ -38,8 +38,7 @@ std::vector<int8_t> Quantise(const std::vector<double>& wave, double peak = 124.
 // also shaped by 'tone' (amplitude falls as exp(-h / tone)).
 double SawAt(double phase_cycles, int max_harmonic, double tone) {
   double v = 0;
-  for (int h = 1; h <= max_harmonic; ++h)
-    v += std::sin(2 * kPi * h * phase_cycles) / h * std::exp(-h / tone);
+  for (int h = 1; h <= max_harmonic; ++h) v += std::sin(2 * kPi * h * phase_cycles) / h * std::exp(-h / tone);
   return v;
 }
 
@@ -53,8 +52,7 @@ double PulseAt(double phase_cycles, int max_harmonic, double duty, double tone) 
 // A pitched instrument of one cycle length: 'attack_cycles' cycles whose
 // brightness falls from tone_start to tone_end, then one cycle looped.
 Sample SingleCycleInstrument(const char* name, int cycle, int attack_cycles, double tone_start,
-                             double tone_end, double sustain_level, bool pulse, double duty,
-                             int root_midi) {
+                             double tone_end, double sustain_level, bool pulse, double duty, int root_midi) {
   const int max_h = cycle / 2 - 1;
   std::vector<double> wave;
   const int total_cycles = attack_cycles + 1;
@@ -169,8 +167,13 @@ Sample MakePadChord(bool minor) {
     double env = (i < n_attack) ? std::sin(0.5 * kPi * i / n_attack) : 1.0;
     w[i] = v * env;
   }
-  Sample s{minor ? "pad minor" : "pad major", Quantise(w), static_cast<uint32_t>(n_attack),
-           static_cast<uint32_t>(n_loop), 34, kMelodicRate, 48};
+  Sample s{minor ? "pad minor" : "pad major",
+           Quantise(w),
+           static_cast<uint32_t>(n_attack),
+           static_cast<uint32_t>(n_loop),
+           34,
+           kMelodicRate,
+           48};
   return s;
 }
 
@@ -180,8 +183,8 @@ Sample MakeBell() {
   struct Partial {
     double ratio, gain, decay;
   };
-  const Partial partials[] = {{1.0, 1.0, 2.6}, {2.0, 0.45, 4.5}, {3.0, 0.2, 7.0}, {4.16, 0.18, 11.0},
-                              {5.43, 0.08, 16.0}};
+  const Partial partials[] = {
+      {1.0, 1.0, 2.6}, {2.0, 0.45, 4.5}, {3.0, 0.2, 7.0}, {4.16, 0.18, 11.0}, {5.43, 0.08, 16.0}};
   std::vector<double> w(n);
   for (int i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / kMelodicRate;

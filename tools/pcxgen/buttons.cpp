@@ -23,7 +23,7 @@ void LoadInterfacePalette(IndexedImage& img) {
   Ramp(img, kCyan, kCyanCount, {0, 24, 34}, {190, 255, 255});
   Ramp(img, kGrey, kGreyCount, {40, 40, 40}, {230, 230, 230});
   // The reader's interface colours, as it starts with them.
-  const Rgb interface[10] = {{180, 180, 180}, {90, 180, 200}, {30, 30, 120}, {250, 0, 0}, {0, 250, 0},
+  const Rgb interface[10] = {{180, 180, 180}, {90, 180, 200}, {30, 30, 120},  {250, 0, 0},     {0, 250, 0},
                              {0, 0, 250},     {250, 250, 0},  {90, 180, 200}, {255, 255, 255}, {0, 0, 0}};
   for (int i = 0; i < 10; ++i) SetRgb(img, 100 + i, interface[i]);
 }
@@ -70,8 +70,8 @@ void IconSliders(IndexedImage& img, int x, int y, uint8_t c, uint8_t knob) {
 void IconFloppy(IndexedImage& img, int x, int y, uint8_t c, uint8_t hole) {
   Fill(img, x, y, x + 14, y + 15, c);
   Put(img, x + 14, y, hole);
-  Fill(img, x + 3, y, x + 11, y + 5, hole);   // shutter
-  Fill(img, x + 8, y + 1, x + 10, y + 4, c);  // shutter window
+  Fill(img, x + 3, y, x + 11, y + 5, hole);       // shutter
+  Fill(img, x + 8, y + 1, x + 10, y + 4, c);      // shutter window
   Fill(img, x + 3, y + 9, x + 11, y + 15, hole);  // label
   Fill(img, x + 4, y + 11, x + 10, y + 11, c);
   Fill(img, x + 4, y + 13, x + 10, y + 13, c);
@@ -133,9 +133,7 @@ IndexedImage DrawButton(int n, bool pressed) {
       IconTriangle(img, cx + (left ? 5 : -5), cy, 7, left, pressed ? Gold(9) : Steel(20));
       break;
     }
-    case 3:
-      icon_and_label("Vissza", [&](int x, int y, uint8_t c) { IconBackArrow(img, x, y, c); });
-      break;
+    case 3: icon_and_label("Vissza", [&](int x, int y, uint8_t c) { IconBackArrow(img, x, y, c); }); break;
     case 4:
       icon_and_label("Főmenü", [&](int x, int y, uint8_t c) { IconHouse(img, x, y, c, look.face_bottom); });
       break;
@@ -154,8 +152,7 @@ IndexedImage DrawButton(int n, bool pressed) {
       DrawLabelCentred(img, shift, w - 1 + shift, cy - 9, t, look.ink, narrow);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return img;
 }

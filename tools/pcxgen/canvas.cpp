@@ -23,7 +23,8 @@ void Ramp(IndexedImage& img, int first, int count, Rgb from, Rgb to) {
   for (int i = 0; i < count; ++i) {
     const double t = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
     SetRgb(img, first + i,
-           {static_cast<int>(from.r + (to.r - from.r) * t + 0.5), static_cast<int>(from.g + (to.g - from.g) * t + 0.5),
+           {static_cast<int>(from.r + (to.r - from.r) * t + 0.5),
+            static_cast<int>(from.g + (to.g - from.g) * t + 0.5),
             static_cast<int>(from.b + (to.b - from.b) * t + 0.5)});
   }
 }
@@ -101,7 +102,8 @@ void Blit(IndexedImage& img, const IndexedImage& src, int x, int y) {
 }
 
 IndexedImage Crop(const IndexedImage& img, int x0, int y0, int x1, int y1) {
-  IndexedImage out = vk::fmt::MakeImage(static_cast<uint16_t>(x1 - x0 + 1), static_cast<uint16_t>(y1 - y0 + 1));
+  IndexedImage out =
+      vk::fmt::MakeImage(static_cast<uint16_t>(x1 - x0 + 1), static_cast<uint16_t>(y1 - y0 + 1));
   out.palette = img.palette;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) out.at(x - x0, y - y0) = img.at(x, y);
@@ -167,8 +169,10 @@ void DrawLabelShaded(IndexedImage& img, int x, int y, std::string_view text,
   });
 }
 
-void DrawLabel(IndexedImage& img, int x, int y, std::string_view text, uint8_t colour, const TextStyle& style) {
-  DrawLabelShaded(img, x, y, text, [colour](int, int) { return colour; }, style);
+void DrawLabel(IndexedImage& img, int x, int y, std::string_view text, uint8_t colour,
+               const TextStyle& style) {
+  DrawLabelShaded(
+      img, x, y, text, [colour](int, int) { return colour; }, style);
 }
 
 void DrawLabelCentred(IndexedImage& img, int x0, int x1, int y, std::string_view text, uint8_t colour,

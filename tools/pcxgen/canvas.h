@@ -47,10 +47,10 @@ uint8_t Shade(int first, int count, double t, Rng& rng, double grain = 0.8);
 std::string Mag(std::string_view utf8);
 
 struct TextStyle {
-  int scale = 1;   // each font pixel becomes scale x scale
-  int pitch = 8;   // cell advance in font pixels
-  int shadow = -1; // colour of a one-pixel (times scale) drop shadow, -1 none
-  int outline = -1; // colour of a one-pixel outline around the glyphs, -1 none
+  int scale = 1;     // each font pixel becomes scale x scale
+  int pitch = 8;     // cell advance in font pixels
+  int shadow = -1;   // colour of a one-pixel (times scale) drop shadow, -1 none
+  int outline = -1;  // colour of a one-pixel outline around the glyphs, -1 none
 };
 
 // Width in pixels of a magazine-byte text.

@@ -15,14 +15,17 @@ struct Size {
 const std::map<std::string, Size>& ExpectedSizes() {
   static const std::map<std::string, Size> sizes = [] {
     std::map<std::string, Size> m = {
-        {"ZKLOGO.PCX", {640, 480}},  {"MENUKEP.PCX", {640, 480}}, {"ANIMKEP.PCX", {640, 480}},
-        {"OPTICSU.PCX", {kKnobWidth, kKnobHeight}},
-        {"MANDEL.PCX", {640, 480}},  {"PLAZMA.PCX", {320, 200}},  {"GRAFIKON.PCX", {200, 120}},
-        {"VAROS.PCX", {480, 360}},   {"FLOPPY.PCX", {160, 96}},   {"JOYSTICK.PCX", {128, 96}},
-        {"BOLYGO.PCX", {144, 112}},  {"ROBOT.PCX", {97, 128}},    {"KAZETTA.PCX", {160, 80}},
-        {"CSILLAG.PCX", {200, 64}},  {"PARTY.PCX", {640, 480}},   {"KOKORONA.PCX", {640, 480}},
-        {"TUZ.PCX", {320, 200}},     {"ALAGUT.PCX", {320, 200}},  {"VASMADAR.PCX", {320, 200}},
-        {"TORONY.PCX", {118, 126}},  {"CDLEMEZ.PCX", {110, 94}},  {"BORITEK.PCX", {142, 78}},
+        {"ZKLOGO.PCX", {640, 480}},   {"MENUKEP.PCX", {640, 480}},
+        {"ANIMKEP.PCX", {640, 480}},  {"OPTICSU.PCX", {kKnobWidth, kKnobHeight}},
+        {"MANDEL.PCX", {640, 480}},   {"PLAZMA.PCX", {320, 200}},
+        {"GRAFIKON.PCX", {200, 120}}, {"VAROS.PCX", {480, 360}},
+        {"FLOPPY.PCX", {160, 96}},    {"JOYSTICK.PCX", {128, 96}},
+        {"BOLYGO.PCX", {144, 112}},   {"ROBOT.PCX", {97, 128}},
+        {"KAZETTA.PCX", {160, 80}},   {"CSILLAG.PCX", {200, 64}},
+        {"PARTY.PCX", {640, 480}},    {"KOKORONA.PCX", {640, 480}},
+        {"TUZ.PCX", {320, 200}},      {"ALAGUT.PCX", {320, 200}},
+        {"VASMADAR.PCX", {320, 200}}, {"TORONY.PCX", {118, 126}},
+        {"CDLEMEZ.PCX", {110, 94}},   {"BORITEK.PCX", {142, 78}},
         {"KUPOLA.PCX", {150, 94}},
     };
     for (int n = 1; n <= 8; ++n) {
@@ -51,7 +54,9 @@ void CheckIndices(const Picture& p, Ok ok, const std::string& rule, std::vector<
       }
 }
 
-bool Black(const IndexedImage& img, int i) { return img.palette[i * 3] == 0 && img.palette[i * 3 + 1] == 0 && img.palette[i * 3 + 2] == 0; }
+bool Black(const IndexedImage& img, int i) {
+  return img.palette[i * 3] == 0 && img.palette[i * 3 + 1] == 0 && img.palette[i * 3 + 2] == 0;
+}
 
 }  // namespace
 
@@ -80,10 +85,12 @@ std::vector<std::string> CheckPictures(const std::vector<Picture>& pictures) {
     switch (p.use) {
       case PictureUse::kMenuFrame:
       case PictureUse::kOnMenu: {
-        CheckIndices(p, [](uint8_t c) { return c < 100 || c == 108 || c == 109; },
-                     "interface art may use only colours 0..99, 108 and 109", problems);
+        CheckIndices(
+            p, [](uint8_t c) { return c < 100 || c == 108 || c == 109; },
+            "interface art may use only colours 0..99, 108 and 109", problems);
         if (menu && p.use == PictureUse::kOnMenu && img.palette != menu->image.palette)
-          problems.push_back(p.name + " is drawn over MENUKEP.PCX without its palette, so it must carry MENUKEP's");
+          problems.push_back(p.name +
+                             " is drawn over MENUKEP.PCX without its palette, so it must carry MENUKEP's");
         if (p.use == PictureUse::kMenuFrame) {
           if (!Black(img, 0)) problems.push_back(p.name + ": colour 0 must be black");
           const uint8_t* w = &img.palette[108 * 3];
@@ -93,30 +100,34 @@ std::vector<std::string> CheckPictures(const std::vector<Picture>& pictures) {
         break;
       }
       case PictureUse::kInline:
-        CheckIndices(p, [](uint8_t c) { return c >= 110; },
-                     "a picture drawn inside an article may use only colours 110..255", problems);
+        CheckIndices(
+            p, [](uint8_t c) { return c >= 110; },
+            "a picture drawn inside an article may use only colours 110..255", problems);
         break;
       case PictureUse::kScreen:
         if (!Black(img, 0)) problems.push_back(p.name + ": colour 0 must be black");
         break;
-      case PictureUse::kLink:
-        break;
+      case PictureUse::kLink: break;
     }
     if (p.name == "ANIMKEP.PCX")
-      CheckIndices(p, [](uint8_t c) { return c < 160; },
-                   "the animations played inside this frame own colours 160..255", problems);
+      CheckIndices(
+          p, [](uint8_t c) { return c < 160; },
+          "the animations played inside this frame own colours 160..255", problems);
     if (p.name == "ZKLOGO.PCX") {
-      CheckIndices(p, [](uint8_t c) { return c != 254; },
-                   "colour 254 is the particles' colour and must not appear in the logo", problems);
+      CheckIndices(
+          p, [](uint8_t c) { return c != 254; },
+          "colour 254 is the particles' colour and must not appear in the logo", problems);
       const uint8_t* c = &img.palette[254 * 3];
-      if (c[0] + c[1] + c[2] < 3 * 128) problems.push_back("ZKLOGO.PCX: colour 254 (the particles) must be light");
+      if (c[0] + c[1] + c[2] < 3 * 128)
+        problems.push_back("ZKLOGO.PCX: colour 254 (the particles) must be light");
     }
   }
 
   // The released buttons must look exactly like their places on the frame.
   if (menu) {
     for (const Picture& p : pictures) {
-      if (p.name.size() != 11 || p.name.compare(0, 4, "GOMB") != 0 || p.name.compare(5, 6, "KI.PCX") != 0) continue;
+      if (p.name.size() != 11 || p.name.compare(0, 4, "GOMB") != 0 || p.name.compare(5, 6, "KI.PCX") != 0)
+        continue;
       const int n = p.name[4] - '0';
       if (n < 1 || n > 8) continue;
       const ButtonPlace& place = kButtonPlaces[n - 1];

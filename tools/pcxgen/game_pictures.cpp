@@ -15,7 +15,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Smooth value noise in 0..1 from a seed, for terrain.
 double Noise(double x, double y, uint32_t seed) {
   const auto hash = [seed](int ix, int iy) {
-    uint32_t h = static_cast<uint32_t>(ix) * 374761393u + static_cast<uint32_t>(iy) * 668265263u + seed * 2246822519u;
+    uint32_t h =
+        static_cast<uint32_t>(ix) * 374761393u + static_cast<uint32_t>(iy) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
   };
@@ -28,7 +29,8 @@ double Noise(double x, double y, uint32_t seed) {
 }
 
 double Fractal(double x, double y, uint32_t seed) {
-  return (Noise(x, y, seed) * 0.55 + Noise(x * 2.1, y * 2.1, seed + 1) * 0.3 + Noise(x * 4.3, y * 4.3, seed + 2) * 0.15);
+  return (Noise(x, y, seed) * 0.55 + Noise(x * 2.1, y * 2.1, seed + 1) * 0.3 +
+          Noise(x * 4.3, y * 4.3, seed + 2) * 0.15);
 }
 
 // Kőkorona: a map of hills, forest, a river, a road, two castles and their
@@ -74,7 +76,8 @@ IndexedImage DrawStrategyGame() {
         // Trees as little lit crowns on a dark floor.
         const int tx = x % 7, ty = y % 7;
         const double crown = std::hypot(tx - 3.0 + (y / 7 % 2), ty - 3.0);
-        c = crown < 3.2 ? Shade(25, 16, 0.75 - crown * 0.15 - (tx + ty) * 0.02, rng, 0.5) : Shade(25, 16, 0.12, rng);
+        c = crown < 3.2 ? Shade(25, 16, 0.75 - crown * 0.15 - (tx + ty) * 0.02, rng, 0.5)
+                        : Shade(25, 16, 0.12, rng);
       } else {
         c = Shade(1, 24, 0.3 + hgt * 0.6, rng);
       }
@@ -119,27 +122,32 @@ IndexedImage DrawStrategyGame() {
   for (int i = 0; i < 18; ++i) soldier(120 + (i % 6) * 8, 150 + (i / 6) * 10, 105);
   for (int i = 0; i < 14; ++i) soldier(300 + (i % 5) * 8, 300 + (i / 5) * 10, 121);
   for (int i = 0; i < 6; ++i) soldier(250 + (i % 3) * 9, 210 + (i / 3) * 11, 105);
-  for (int i = 0; i < 6; ++i) Frame(img, 248 + (i % 3) * 9, 208 + (i / 3) * 11, 256 + (i % 3) * 9, 217 + (i / 3) * 11, 150);
+  for (int i = 0; i < 6; ++i)
+    Frame(img, 248 + (i % 3) * 9, 208 + (i / 3) * 11, 256 + (i % 3) * 9, 217 + (i / 3) * 11, 150);
   // Fog of war over the unexplored corner: a dither into black.
   for (int y = map_y0; y <= map_y1; ++y)
     for (int x = map_x0; x <= map_x1; ++x) {
       const double fog = (x - 330) / 150.0 + (140 - y) / 110.0;
-      if (fog > 1.0 || (fog > 0.3 && ((x + y) % 2 == 0) && rng.Unit() < fog)) img.at(x, y) = Shade(153, 16, 0.15, rng);
+      if (fog > 1.0 || (fog > 0.3 && ((x + y) % 2 == 0) && rng.Unit() < fog))
+        img.at(x, y) = Shade(153, 16, 0.15, rng);
     }
 
   // The treasury bar along the top.
   for (int y = 0; y < map_y0; ++y)
-    for (int x = 0; x < 640; ++x) img.at(x, y) = Shade(89, 16, 0.35 + (y < 2 ? 0.4 : 0) - (y > 21 ? 0.3 : 0), rng, 0.4);
+    for (int x = 0; x < 640; ++x)
+      img.at(x, y) = Shade(89, 16, 0.35 + (y < 2 ? 0.4 : 0) - (y > 21 ? 0.3 : 0), rng, 0.4);
   DrawLabel(img, 8, 4, Mag("Arany: 1250   Fa: 340   Kő: 120   Nép: 34/50"), 151, TextStyle{1, 8, 89, -1});
   DrawLabel(img, 500, 4, Mag("Tavasz, 3. év"), 148, TextStyle{1, 8, 89, -1});
 
   // The panel: bronze with bevels, minimap, the chosen unit, orders.
   for (int y = map_y0; y < 480; ++y)
-    for (int x = 480; x < 640; ++x) img.at(x, y) = Shade(89, 16, 0.45 + 0.1 * std::sin(y * 0.05 + x * 0.01), rng, 0.6);
+    for (int x = 480; x < 640; ++x)
+      img.at(x, y) = Shade(89, 16, 0.45 + 0.1 * std::sin(y * 0.05 + x * 0.01), rng, 0.6);
   Bevel(img, 480, map_y0, 639, 479, 101, 90, 3);
   Fill(img, 494, 38, 625, 169, 0);
   for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 128; ++x) img.at(496 + x, 40 + y) = img.at(map_x0 + x * 480 / 128, map_y0 + y * 456 / 128);
+    for (int x = 0; x < 128; ++x)
+      img.at(496 + x, 40 + y) = img.at(map_x0 + x * 480 / 128, map_y0 + y * 456 / 128);
   Frame(img, 496 + 120 * 128 / 480, 40 + 90 * 128 / 456, 496 + 360 * 128 / 480, 40 + 330 * 128 / 456, 150);
   Bevel(img, 494, 38, 625, 169, 90, 102, 2);
   DrawLabelCentred(img, 480, 639, 178, Mag("Lándzsások"), 151, TextStyle{1, 8, 90, -1});
@@ -212,7 +220,8 @@ IndexedImage DrawHelicopterGame() {
     if (k == 0) continue;
     const int y = horizon + k * 18;
     for (int x = 120; x <= 200; ++x)
-      if (x < 150 || x > 170) Put(img, x, y + static_cast<int>((x - 160) * roll), static_cast<uint8_t>(k > 0 ? 132 : 135));
+      if (x < 150 || x > 170)
+        Put(img, x, y + static_cast<int>((x - 160) * roll), static_cast<uint8_t>(k > 0 ? 132 : 135));
   }
   for (int d = 4; d <= 10; ++d) {
     Put(img, 160 + d, 75, 136);
@@ -233,9 +242,11 @@ IndexedImage DrawHelicopterGame() {
     Disc(img, cx, cy, 15, 114);
     for (int k = 0; k < 12; ++k) {
       const double a = k * kPi / 6;
-      Put(img, cx + static_cast<int>(std::lround(std::cos(a) * 13)), cy + static_cast<int>(std::lround(std::sin(a) * 13)), 127);
+      Put(img, cx + static_cast<int>(std::lround(std::cos(a) * 13)),
+          cy + static_cast<int>(std::lround(std::sin(a) * 13)), 127);
     }
-    Line(img, cx, cy, cx + static_cast<int>(std::cos(needle) * 11), cy + static_cast<int>(std::sin(needle) * 11), 143);
+    Line(img, cx, cy, cx + static_cast<int>(std::cos(needle) * 11),
+         cy + static_cast<int>(std::sin(needle) * 11), 143);
     Disc(img, cx, cy, 1, 126);
     DrawLabelCentred(img, cx - 20, cx + 20, cy + 6, Mag(label), 126);
   };
@@ -248,11 +259,13 @@ IndexedImage DrawHelicopterGame() {
   // Radar: a dark green disc with its sweep and two blips.
   Disc(img, 160, 176, 21, 97);
   Disc(img, 160, 176, 19, 129);
-  for (int r = 1; r <= 19; ++r) Put(img, 160 + static_cast<int>(r * 0.7), 176 - static_cast<int>(r * 0.7), 135);
+  for (int r = 1; r <= 19; ++r)
+    Put(img, 160 + static_cast<int>(r * 0.7), 176 - static_cast<int>(r * 0.7), 135);
   Disc(img, 152, 168, 1, 136);
   Disc(img, 170, 182, 1, 143);
   Fill(img, 284, 160, 312, 192, 98);  // warning lamps
-  for (int k = 0; k < 3; ++k) Fill(img, 288, 164 + k * 10, 308, 170 + k * 10, static_cast<uint8_t>(k == 0 ? 143 : 139));
+  for (int k = 0; k < 3; ++k)
+    Fill(img, 288, 164 + k * 10, 308, 170 + k * 10, static_cast<uint8_t>(k == 0 ? 143 : 139));
   return img;
 }
 

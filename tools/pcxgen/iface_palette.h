@@ -10,11 +10,11 @@
 namespace art::ui {
 
 constexpr uint8_t kBlack = 0;
-constexpr int kSteel = 1, kSteelCount = 24;   // dark navy-grey .. pale steel
-constexpr int kGold = 25, kGoldCount = 16;    // brown .. pale gold
+constexpr int kSteel = 1, kSteelCount = 24;  // dark navy-grey .. pale steel
+constexpr int kGold = 25, kGoldCount = 16;   // brown .. pale gold
 constexpr int kRed = 41, kRedCount = 12;
 constexpr int kGreen = 53, kGreenCount = 12;
-constexpr int kBlue = 65, kBlueCount = 16;    // night blue .. sky blue
+constexpr int kBlue = 65, kBlueCount = 16;  // night blue .. sky blue
 constexpr int kCyan = 81, kCyanCount = 12;
 constexpr int kGrey = 93, kGreyCount = 7;
 constexpr uint8_t kWhite = 108, kOutline = 109;

@@ -13,8 +13,8 @@ namespace art::inl {
 constexpr double kPi = 3.14159265358979323846;
 
 enum Hue { kGray, kRedH, kOrange, kYellow, kGreenH, kCyanH, kBlueH, kPurple, kSkin, kHueCount };
-constexpr uint8_t kInk = 110;  // black
-constexpr uint8_t kPure = 255; // white
+constexpr uint8_t kInk = 110;   // black
+constexpr uint8_t kPure = 255;  // white
 
 // Entry for a hue at lightness t (0 dark .. 1 light).
 inline uint8_t Tone(Hue hue, double t) {

@@ -63,7 +63,8 @@ IndexedImage DrawJoystick() {
   }
   for (int dx = -12; dx <= 12; ++dx)  // rubber boot
     for (int dy = -4; dy <= 3; ++dy)
-      if (dx * dx / 144.0 + dy * dy / 16.0 <= 1) Put(img, 64 + dx, 62 + dy, Tone(kGray, 0.18 + (dy < 0 ? 0.1 : 0)));
+      if (dx * dx / 144.0 + dy * dy / 16.0 <= 1)
+        Put(img, 64 + dx, 62 + dy, Tone(kGray, 0.18 + (dy < 0 ? 0.1 : 0)));
   Sphere(img, 71, 17, 13, [](double lit, double, double, double) {
     return lit > 0.93 ? kPure : Tone(kRedH, 0.15 + lit * 0.8);
   });
@@ -106,7 +107,8 @@ IndexedImage DrawRobot() {
   IndexedImage img = InlineCanvas(97, 128);  // odd width: rows carry a filler byte
   auto box = [&](int x0, int y0, int x1, int y1, double t) {
     for (int x = x0; x <= x1; ++x) {
-      const double s = t + 0.25 * std::cos((x - x0) / static_cast<double>(std::max(1, x1 - x0)) * kPi * 0.9 + 0.6);
+      const double s =
+          t + 0.25 * std::cos((x - x0) / static_cast<double>(std::max(1, x1 - x0)) * kPi * 0.9 + 0.6);
       Fill(img, x, y0, x, y1, Tone(kCyanH, std::clamp(s * 0.7, 0.05, 0.95)));
     }
     Frame(img, x0, y0, x1, y1, Tone(kCyanH, 0.08));
@@ -118,7 +120,7 @@ IndexedImage DrawRobot() {
   Sphere(img, 40, 28, 5, [](double lit, double, double, double) { return Tone(kYellow, 0.3 + lit * 0.7); });
   Sphere(img, 56, 28, 5, [](double lit, double, double, double) { return Tone(kYellow, 0.3 + lit * 0.7); });
   for (int x = 38; x <= 58; x += 4) Fill(img, x, 35, x + 2, 38, Tone(kGray, 0.2));  // grille mouth
-  Fill(img, 42, 43, 54, 47, Tone(kGray, 0.35));  // neck
+  Fill(img, 42, 43, 54, 47, Tone(kGray, 0.35));                                     // neck
   // Body with a control panel.
   box(22, 48, 74, 92, 0.6);
   Fill(img, 30, 54, 66, 72, Tone(kGray, 0.15));
@@ -171,8 +173,8 @@ IndexedImage DrawCassette() {
     Disc(img, sx, 29, 4, Tone(kGray, 0.9));
     for (int k = 0; k < 6; ++k) {
       const double a = k * kPi / 3;
-      Put(img, sx + static_cast<int>(std::round(std::cos(a) * 3)), 29 + static_cast<int>(std::round(std::sin(a) * 3)),
-          Tone(kGray, 0.3));
+      Put(img, sx + static_cast<int>(std::round(std::cos(a) * 3)),
+          29 + static_cast<int>(std::round(std::sin(a) * 3)), Tone(kGray, 0.3));
     }
     Put(img, sx, 29, kInk);
   }

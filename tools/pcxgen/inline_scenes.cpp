@@ -17,11 +17,13 @@ IndexedImage DrawTower() {
     Fill(img, 0, y, 117, y, Tone(kBlueH, 0.02 + y / 126.0 * 0.22));
   Rng rng(1242);
   Stars(img, rng, 45);
-  Sphere(img, 92, 20, 11, [](double lit, double, double, double) { return Tone(kYellow, 0.55 + lit * 0.45); });
+  Sphere(img, 92, 20, 11,
+         [](double lit, double, double, double) { return Tone(kYellow, 0.55 + lit * 0.45); });
   Disc(img, 97, 16, 10, Tone(kBlueH, 0.05));  // the shadow that makes it a crescent
   // The rock: a rough hill, lit from the moon's side.
   for (int x = 0; x < 118; ++x) {
-    const double ridge = 96 + 10 * std::cos((x - 58) / 30.0) * -1 + 3 * std::sin(x * 0.7) + 2 * std::sin(x * 1.9);
+    const double ridge =
+        96 + 10 * std::cos((x - 58) / 30.0) * -1 + 3 * std::sin(x * 0.7) + 2 * std::sin(x * 1.9);
     for (int y = static_cast<int>(ridge); y < 126; ++y) {
       const double t = 0.12 + 0.18 * (x / 118.0) - (y - ridge) / 200.0 + (rng.Below(5) - 2) * 0.02;
       Put(img, x, y, Tone(kGray, t));
@@ -34,7 +36,7 @@ IndexedImage DrawTower() {
     for (int x = cx - half; x <= cx + half; ++x) {
       const double across = (x - (cx - half)) / static_cast<double>(2 * half);
       double t = 0.25 + 0.5 * std::sin(across * kPi) * (1 - across * 0.6);
-      if ((y - top) % 11 == 0) t -= 0.15;  // the floors
+      if ((y - top) % 11 == 0) t -= 0.15;                // the floors
       if (std::abs(x - (cx - half / 3)) < 1) t += 0.25;  // a glint down the glass
       Put(img, x, y, Tone(kCyanH, t));
     }
@@ -61,7 +63,7 @@ IndexedImage DrawCompactDisc() {
       const double dx = x - cx, dy = (y - cy) * 1.07, d = std::hypot(dx, dy);
       if (d > r) continue;
       if (d < 5) continue;  // the hole
-      if (d < 15) {  // clear plastic hub
+      if (d < 15) {         // clear plastic hub
         Put(img, x, y, Tone(kGray, d < 7 ? 0.85 : 0.45 + 0.2 * std::sin(d)));
         continue;
       }
@@ -77,7 +79,8 @@ IndexedImage DrawCompactDisc() {
     }
   for (int k = 0; k < 360; ++k) {  // rim
     const double a = k * kPi / 180;
-    Put(img, static_cast<int>(cx + std::cos(a) * r), static_cast<int>(cy + std::sin(a) * r / 1.07), Tone(kGray, 0.3));
+    Put(img, static_cast<int>(cx + std::cos(a) * r), static_cast<int>(cy + std::sin(a) * r / 1.07),
+        Tone(kGray, 0.3));
   }
   return img;
 }
@@ -106,11 +109,13 @@ IndexedImage DrawEnvelope() {
   for (int k = 0; k < 240; ++k) {
     const double a = k * kPi / 120;
     for (double rr : {11.0, 8.0})
-      Put(img, static_cast<int>(101 + std::cos(a) * rr), static_cast<int>(30 + std::sin(a) * rr), Tone(kPurple, 0.3));
+      Put(img, static_cast<int>(101 + std::cos(a) * rr), static_cast<int>(30 + std::sin(a) * rr),
+          Tone(kPurple, 0.3));
   }
   for (int line = 0; line < 3; ++line)
     for (int x = 84; x < 134; ++x)
-      Put(img, x, 46 + line * 4 + static_cast<int>(std::lround(std::sin(x * 0.35) * 1.5)), Tone(kPurple, 0.35));
+      Put(img, x, 46 + line * 4 + static_cast<int>(std::lround(std::sin(x * 0.35) * 1.5)),
+          Tone(kPurple, 0.35));
   // Address: a few scribbled lines and the magazine's name in capitals.
   DrawLabel(img, 16, 40, Mag("VORNIKAL"), Tone(kBlueH, 0.3));
   Rng rng(58);

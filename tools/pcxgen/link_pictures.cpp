@@ -54,8 +54,7 @@ IndexedImage DrawMandelbrot() {
 
 IndexedImage DrawPlasma() {
   IndexedImage img = vk::fmt::MakeImage(320, 200);
-  CyclePalette(img, 0, 255,
-               {{255, 40, 120}, {255, 200, 40}, {40, 255, 120}, {20, 120, 255}, {140, 20, 200}});
+  CyclePalette(img, 0, 255, {{255, 40, 120}, {255, 200, 40}, {40, 255, 120}, {20, 120, 255}, {140, 20, 200}});
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
       const double v = std::sin(x / 16.0) + std::sin(y / 11.0 + 1.3) + std::sin((x + y) / 23.0) +
@@ -73,7 +72,8 @@ IndexedImage DrawChart() {
   const Rgb bars[5] = {{230, 60, 50}, {250, 180, 30}, {60, 200, 80}, {40, 150, 240}, {190, 80, 230}};
   for (int b = 0; b < 5; ++b) {
     const Rgb c = bars[b];
-    Ramp(img, 64 + b * 16, 16, {c.r / 5, c.g / 5, c.b / 5}, {std::min(255, c.r + 50), std::min(255, c.g + 50), std::min(255, c.b + 50)});
+    Ramp(img, 64 + b * 16, 16, {c.r / 5, c.g / 5, c.b / 5},
+         {std::min(255, c.r + 50), std::min(255, c.g + 50), std::min(255, c.b + 50)});
   }
   VGradient(img, 0, 0, 199, 119, 1, 32);
   Frame(img, 0, 0, 199, 119, 40);
@@ -155,7 +155,8 @@ IndexedImage DrawNightCity() {
       }
       for (int wy = top + 5; wy < horizon - 4; wy += 7)
         for (int wx = x + 3; wx < x + bw - 5; wx += 5)
-          if (rng.Below(10) < 3 + layer) Fill(img, wx, wy, wx + 2, wy + 3, static_cast<uint8_t>(97 + rng.Below(16)));
+          if (rng.Below(10) < 3 + layer)
+            Fill(img, wx, wy, wx + 2, wy + 3, static_cast<uint8_t>(97 + rng.Below(16)));
       x += bw + rng.Below(4);
     }
   }
@@ -174,7 +175,8 @@ IndexedImage DrawNightCity() {
       if (y % 2 == 0) {
         for (int k = -1; k <= 1; ++k) {
           const uint8_t n = img.at(sx + k, src_y);
-          if (n >= 97 && n < 113) out = static_cast<uint8_t>(145 + std::max(0, (n - 97) * 12 / 16 - depth / 12));
+          if (n >= 97 && n < 113)
+            out = static_cast<uint8_t>(145 + std::max(0, (n - 97) * 12 / 16 - depth / 12));
         }
       }
       img.at(x, y) = out;
@@ -185,7 +187,8 @@ IndexedImage DrawNightCity() {
     const int spread = 6 + (y - horizon) / 4;
     const int len = 2 + glints.Below(4 + (y - horizon) / 12);
     const int gx = mx - spread / 2 + glints.Below(spread + 1);
-    Fill(img, gx, y, gx + len, y, static_cast<uint8_t>(152 + glints.Below(9) - std::min(6, (y - horizon) / 20)));
+    Fill(img, gx, y, gx + len, y,
+         static_cast<uint8_t>(152 + glints.Below(9) - std::min(6, (y - horizon) / 20)));
   }
   Fill(img, 0, horizon, w - 1, horizon, 70);
   return img;

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
       if (!std::filesystem::exists(path)) continue;
       auto image = vk::fmt::ReadPcxFile(path.string());
       if (!image) {
-        std::fprintf(stderr, "vk14_pcxgen: %s is not an 8-bit one-plane PCX picture\n", path.string().c_str());
+        std::fprintf(stderr, "vk14_pcxgen: %s is not an 8-bit one-plane PCX picture\n",
+                     path.string().c_str());
         return 1;
       }
       p.image = std::move(*image);

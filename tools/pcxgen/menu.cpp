@@ -59,11 +59,12 @@ IndexedImage DrawMenuFrame() {
   for (int x = 0; x < 640; x += 4) Put(img, x + ((x / 4) % 2) * 2, 56, Blue(9));
   const std::string name = Mag("VORNIKAL");
   const TextStyle big{3, 8, kBlack, Blue(0)};
-  DrawLabelShaded(img, 18, 4, name, [](int row, int) { return GoldShade(row - 9, 27); }, big);
+  DrawLabelShaded(
+      img, 18, 4, name, [](int row, int) { return GoldShade(row - 9, 27); }, big);
   const TextStyle num{3, 8, kBlack, Blue(0)};
-  DrawLabelShaded(img, 18 + TextWidth(name, big) + 14, 4, "#14", [](int row, int) {
-    return Cyan(11 - (row - 9) * 8 / 27);
-  }, num);
+  DrawLabelShaded(
+      img, 18 + TextWidth(name, big) + 14, 4, "#14",
+      [](int row, int) { return Cyan(11 - (row - 9) * 8 / 27); }, num);
   const std::string motto = Mag("Az igazság odaát van...");
   DrawLabel(img, 620 - TextWidth(motto), 12, motto, Cyan(10), TextStyle{1, 8, Blue(0), -1});
   const std::string issue = Mag("PC lemezújság - 14. szám");

@@ -9,14 +9,13 @@ namespace art {
 
 namespace {
 
-
 // Logo palette.
-constexpr int kSky = 1, kSkyCount = 32;        // deep blue .. white (upper half of letters)
-constexpr int kEarth = 33, kEarthCount = 32;   // dark red-brown .. pale gold (lower half)
-constexpr int kRing = 65, kRingCount = 48;     // the ring emblem, dark .. hot orange-white
+constexpr int kSky = 1, kSkyCount = 32;       // deep blue .. white (upper half of letters)
+constexpr int kEarth = 33, kEarthCount = 32;  // dark red-brown .. pale gold (lower half)
+constexpr int kRing = 65, kRingCount = 48;    // the ring emblem, dark .. hot orange-white
 constexpr int kViolet = 113, kVioletCount = 24;
 constexpr int kGreyL = 137, kGreyLCount = 24;
-constexpr int kGrid = 161, kGridCount = 16;    // the horizon grid, fading into the dark
+constexpr int kGrid = 161, kGridCount = 16;  // the horizon grid, fading into the dark
 constexpr uint8_t kParticle = 254;
 
 // Chrome lettering: sky above the middle of the capitals, earth below.
@@ -62,14 +61,20 @@ IndexedImage DrawLogo() {
   DrawRing(img, cx, cy, 78, 58);
   const std::string zk = "ZK";
   const TextStyle huge{5, 8, kGreyL + 2, -1};
-  DrawLabelShaded(img, cx - TextWidth(zk, huge) / 2 + 2, cy - 46, zk,
-                  [](int row, int) { return static_cast<uint8_t>(kViolet + kVioletCount - 1 - std::clamp((row - 15) / 2, 0, 20)); },
-                  huge);
+  DrawLabelShaded(
+      img, cx - TextWidth(zk, huge) / 2 + 2, cy - 46, zk,
+      [](int row, int) {
+        return static_cast<uint8_t>(kViolet + kVioletCount - 1 - std::clamp((row - 15) / 2, 0, 20));
+      },
+      huge);
   const std::string group = Mag("ZÁRT KÖR PRODUKCIÓ");
   const TextStyle two{2, 8, kGreyL + 1, -1};
-  DrawLabelShaded(img, cx - TextWidth(group, two) / 2, 204, group,
-                  [](int row, int) { return static_cast<uint8_t>(kViolet + kVioletCount - 1 - std::clamp(row / 2 - 2, 0, 18)); },
-                  two);
+  DrawLabelShaded(
+      img, cx - TextWidth(group, two) / 2, 204, group,
+      [](int row, int) {
+        return static_cast<uint8_t>(kViolet + kVioletCount - 1 - std::clamp(row / 2 - 2, 0, 18));
+      },
+      two);
   const std::string presents = Mag("b e m u t a t j a");
   DrawLabel(img, cx - TextWidth(presents) / 2, 246, presents, kGreyL + 16);
 
@@ -95,13 +100,15 @@ IndexedImage DrawLogo() {
   const TextStyle big{5, 8, kSky, kSky};
   const int tw = TextWidth(title, big);
   const int tx = cx - tw / 2, ty = 262;
-  DrawLabelShaded(img, tx, ty, title, [](int row, int) { return Chrome(row, 15, 45); }, big);
+  DrawLabelShaded(
+      img, tx, ty, title, [](int row, int) { return Chrome(row, 15, 45); }, big);
   for (int y = 0; y < 40; ++y) {  // reflection on the floor, every other row
     const int src = ty + 59 - y, dst = horizon + 2 + y * 2;
     if (dst > 479) break;
     for (int x = tx; x < tx + tw + 5; ++x) {
       const uint8_t c = img.at(x, src);
-      if (c >= kEarth && c < kEarth + kEarthCount) img.at(x, dst) = static_cast<uint8_t>(kEarth + (c - kEarth) / 3);
+      if (c >= kEarth && c < kEarth + kEarthCount)
+        img.at(x, dst) = static_cast<uint8_t>(kEarth + (c - kEarth) / 3);
     }
   }
 
@@ -159,9 +166,12 @@ IndexedImage DrawAnimationFrame() {
 
   const std::string title = "VORNIKAL #14";
   const TextStyle big{3, 8, 0, 0};
-  DrawLabelShaded(img, 320 - TextWidth(title, big) / 2, 52, title,
-                  [](int row, int) { return static_cast<uint8_t>(kAmber + kAmberCount - 1 - std::clamp((row - 9) / 2, 0, 14)); },
-                  big);
+  DrawLabelShaded(
+      img, 320 - TextWidth(title, big) / 2, 52, title,
+      [](int row, int) {
+        return static_cast<uint8_t>(kAmber + kAmberCount - 1 - std::clamp((row - 9) / 2, 0, 14));
+      },
+      big);
   const std::string hint = Mag("Billentyű vagy kattintás: tovább");
   DrawLabel(img, 320 - TextWidth(hint) / 2, 392, hint, kMetal + 16, TextStyle{1, 8, kMetal + 2, -1});
   return img;

@@ -10,11 +10,11 @@
 namespace art {
 
 enum class PictureUse {
-  kScreen,      // full-screen with its own 256 colours (logo, animation frame)
-  kMenuFrame,   // MENUKEP.PCX: the frame behind menu and articles
-  kOnMenu,      // drawn over MENUKEP.PCX without its own palette
-  kInline,      // drawn inside an article with its colours 110..255
-  kLink,        // opened by a link, shown alone with its 256 colours
+  kScreen,     // full-screen with its own 256 colours (logo, animation frame)
+  kMenuFrame,  // MENUKEP.PCX: the frame behind menu and articles
+  kOnMenu,     // drawn over MENUKEP.PCX without its own palette
+  kInline,     // drawn inside an article with its colours 110..255
+  kLink,       // opened by a link, shown alone with its 256 colours
 };
 
 struct Picture {

@@ -24,8 +24,9 @@ IndexedImage DrawPartyHall() {
   Ramp(img, 32, 32, {10, 6, 3}, {150, 104, 60});
   for (int i = 0; i < 32; ++i) {  // the demo on the screen: a plasma cycle
     const double a = i / 32.0 * 2 * kPi;
-    SetRgb(img, 64 + i, {static_cast<int>(130 + 120 * std::sin(a)), static_cast<int>(90 + 80 * std::sin(a + 2.1)),
-                         static_cast<int>(150 + 100 * std::sin(a + 4.2))});
+    SetRgb(img, 64 + i,
+           {static_cast<int>(130 + 120 * std::sin(a)), static_cast<int>(90 + 80 * std::sin(a + 2.1)),
+            static_cast<int>(150 + 100 * std::sin(a + 4.2))});
   }
   Ramp(img, 96, 16, {0, 14, 30}, {150, 230, 255});
   Ramp(img, 112, 16, {0, 24, 8}, {170, 255, 170});
@@ -85,8 +86,10 @@ IndexedImage DrawPartyHall() {
         for (int x = x0 - h; x <= x1 + h; ++x) {
           if (y < 0 || x < 0 || x >= 640) continue;
           const bool panel = y >= y0 && y < y0 + h && x >= x0 && x <= x1;
-          if (panel) Put(img, x, y, Shade(192, 32, 0.95, rng, 0.4));
-          else if (rng.Below(3) == 0 && y > y0 - h) Put(img, x, y, Shade(192, 32, 0.25, rng));
+          if (panel)
+            Put(img, x, y, Shade(192, 32, 0.95, rng, 0.4));
+          else if (rng.Below(3) == 0 && y > y0 - h)
+            Put(img, x, y, Shade(192, 32, 0.25, rng));
         }
     }
 
@@ -103,7 +106,8 @@ IndexedImage DrawPartyHall() {
   const int ban_t = scr_t - 22, ban_b = scr_t - 5;
   for (int y = ban_t; y <= ban_b; ++y)
     for (int x = scr_l + 20; x <= scr_r - 20; ++x)
-      img.at(x, y) = Shade(224, 16, 0.45 + 0.2 * std::sin(x * 0.11) * ((y - ban_t) % 6 < 3 ? 1 : -1), rng, 0.5);
+      img.at(x, y) =
+          Shade(224, 16, 0.45 + 0.2 * std::sin(x * 0.11) * ((y - ban_t) % 6 < 3 ? 1 : -1), rng, 0.5);
   DrawLabelCentred(img, scr_l + 20, scr_r - 20, ban_t + 1, Mag("PÁKA PARTY"), 252, TextStyle{1, 9, 224, -1});
 
   // Rows of tables, far to near, each with monitors and the heads of the
@@ -113,29 +117,35 @@ IndexedImage DrawPartyHall() {
     const double z = 1.45 + row * 0.27;
     for (int side = -1; side <= 1; side += 2) {
       const double xa = side * 0.16, xb = side * 1.42;
-      const int x0 = static_cast<int>(sx(std::min(xa, xb), z)), x1 = static_cast<int>(sx(std::max(xa, xb), z));
+      const int x0 = static_cast<int>(sx(std::min(xa, xb), z)),
+                x1 = static_cast<int>(sx(std::max(xa, xb), z));
       const int top = static_cast<int>(sy(0.45, z)), front = static_cast<int>(sy(0.43, z));
       const int leg = static_cast<int>(sy(0, z));
       // People first (they sit behind the table), then the monitors.
       const int seats = 4;
       for (int s = 0; s < seats; ++s) {
         const double X = xa + (xb - xa) * (s + 0.5) / seats;
-        const int hx = static_cast<int>(sx(X + 0.05 * side, z + 0.12)), hy = static_cast<int>(sy(0.86, z + 0.12));
+        const int hx = static_cast<int>(sx(X + 0.05 * side, z + 0.12)),
+                  hy = static_cast<int>(sy(0.86, z + 0.12));
         const int r = std::max(2, static_cast<int>(0.065 * kFocal / (z + 0.12)));
         for (int y = hy - r; y <= std::min(479, static_cast<int>(sy(0.45, z))); ++y)
           for (int x = hx - 2 * r; x <= hx + 2 * r; ++x) {
             const bool head = (x - hx) * (x - hx) + (y - hy) * (y - hy) <= r * r;
             const bool body = y > hy + r && std::abs(x - hx) <= r * 1.5;
             if ((head || body) && x >= 0 && x < 640)
-              img.at(x, y) = Shade(128, 32, head ? 0.22 + 0.3 * std::max(0, y - hy + r) / (2.0 * r) : 0.14, rng);
+              img.at(x, y) =
+                  Shade(128, 32, head ? 0.22 + 0.3 * std::max(0, y - hy + r) / (2.0 * r) : 0.14, rng);
           }
       }
       for (int y = top; y <= leg; ++y) {  // table top and apron
         const bool apron = y > front && y < front + std::max(2, static_cast<int>(0.08 * kFocal / z));
         for (int x = x0; x <= x1; ++x) {
-          if (y <= front) img.at(x, y) = Shade(160, 32, 0.55 - z * 0.08, rng);
-          else if (apron) img.at(x, y) = Shade(160, 32, 0.25 - z * 0.04, rng);
-          else if ((x - x0) < 3 || (x1 - x) < 3) img.at(x, y) = Shade(160, 32, 0.1, rng);  // legs
+          if (y <= front)
+            img.at(x, y) = Shade(160, 32, 0.55 - z * 0.08, rng);
+          else if (apron)
+            img.at(x, y) = Shade(160, 32, 0.25 - z * 0.04, rng);
+          else if ((x - x0) < 3 || (x1 - x) < 3)
+            img.at(x, y) = Shade(160, 32, 0.1, rng);  // legs
         }
       }
       for (int s = 0; s < seats; ++s) {
@@ -189,8 +199,10 @@ IndexedImage DrawFire() {
   IndexedImage img = vk::fmt::MakeImage(w, h);
   for (int i = 0; i < 256; ++i) {  // black, red, orange, yellow, white
     const double t = i / 255.0;
-    SetRgb(img, i, {static_cast<int>(std::min(1.0, t * 3) * 255), static_cast<int>(std::clamp(t * 3 - 1, 0.0, 1.0) * 255),
-                    static_cast<int>(std::clamp(t * 3 - 2, 0.0, 1.0) * 255)});
+    SetRgb(img, i,
+           {static_cast<int>(std::min(1.0, t * 3) * 255),
+            static_cast<int>(std::clamp(t * 3 - 1, 0.0, 1.0) * 255),
+            static_cast<int>(std::clamp(t * 3 - 2, 0.0, 1.0) * 255)});
   }
   std::vector<int> heat(static_cast<size_t>(w) * (h + 2), 0);
   IndexedImage mask = vk::fmt::MakeImage(w, h);

@@ -34,7 +34,7 @@ using Glyph = std::array<uint8_t, 16>;
 struct Block {
   std::string header;  // text after "== "
   Glyph rows{};
-  std::string where;   // file:line of the header
+  std::string where;  // file:line of the header
 };
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
@@ -101,8 +101,7 @@ std::optional<char32_t> ParseCodePoint(const std::string& s) {
   return static_cast<char32_t>(*v);
 }
 
-void WriteTable(std::ostream& out, const char* name, const std::vector<uint8_t>& bytes,
-                size_t per_glyph) {
+void WriteTable(std::ostream& out, const char* name, const std::vector<uint8_t>& bytes, size_t per_glyph) {
   out << "const uint8_t " << name << "[" << bytes.size() << "] = {\n";
   char buf[24];
   for (size_t g = 0; g < bytes.size() / per_glyph; ++g) {
@@ -126,10 +125,14 @@ int Run(int argc, char** argv) {
       if (i + 1 >= argc) Fail(a, "needs a value");
       dst = argv[++i];
     };
-    if (a == "--out") value(out_path);
-    else if (a == "--latin2") value(latin2_path);
-    else if (a == "--compose") value(compose_path);
-    else art_paths.push_back(a);
+    if (a == "--out")
+      value(out_path);
+    else if (a == "--latin2")
+      value(latin2_path);
+    else if (a == "--compose")
+      value(compose_path);
+    else
+      art_paths.push_back(a);
   }
   if (out_path.empty() || latin2_path.empty() || compose_path.empty() || art_paths.empty())
     Fail("command line", "usage: --out FILE.cpp --latin2 FILE --compose FILE ART...");
@@ -203,8 +206,10 @@ int Run(int argc, char** argv) {
     for (int m = 0; m < 256 && !g; ++m)
       if (pc::kMagazineToUnicode[m] == u) g = magazine[m];
     if (!g) {
-      if (auto w = whole.find(u); w != whole.end()) g = w->second;
-      else if (auto k = composed.find(u); k != composed.end()) g = k->second;
+      if (auto w = whole.find(u); w != whole.end())
+        g = w->second;
+      else if (auto k = composed.find(u); k != composed.end())
+        g = k->second;
     }
     if (!g) {
       char buf[32];

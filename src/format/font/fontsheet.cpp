@@ -44,15 +44,25 @@ int main(int argc, char** argv) {
   const int gap = 2 * kCellW;
   const int w = 16 * kCellW * 2 + gap, h = 16 * kCellH;
   std::vector<uint8_t> img(static_cast<size_t>(w) * h * 3, 0);
-  for (size_t i = 0; i < img.size(); i += 3) { img[i] = 120; img[i + 1] = 140; img[i + 2] = 170; }
+  for (size_t i = 0; i < img.size(); i += 3) {
+    img[i] = 120;
+    img[i + 1] = 140;
+    img[i + 2] = 170;
+  }
   DrawFont(img, w, 0, vk::kFontTable, 32);
   DrawFont(img, w, 16 * kCellW + gap, vk::kTextModeFont, 16);
 
   FILE* f = std::fopen(argv[1], "wb");
-  if (!f) { std::perror(argv[1]); return 1; }
+  if (!f) {
+    std::perror(argv[1]);
+    return 1;
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) { std::fclose(f); return 1; }
+  if (setjmp(png_jmpbuf(png))) {
+    std::fclose(f);
+    return 1;
+  }
   png_init_io(png, f);
   png_set_IHDR(png, info, w * scale, h * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

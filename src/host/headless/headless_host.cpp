@@ -82,9 +82,7 @@ void HeadlessHost::DeliverNext(PollKind kind) {
       if (pc::KeyBufferFull() && !stalled) return;
       pc::PushKey(event.key);
       break;
-    case ScriptEvent::Kind::kMove:
-      pc::HostMouseMove(event.x, event.y);
-      break;
+    case ScriptEvent::Kind::kMove: pc::HostMouseMove(event.x, event.y); break;
     case ScriptEvent::Kind::kButton:
       pc::HostMouseButton(event.button, event.down);
       hold_until_us_ = now_us_ + (event.down ? kButtonDownHoldUs : kButtonUpHoldUs);
@@ -102,9 +100,7 @@ void HeadlessHost::DeliverNext(PollKind kind) {
       if (!WritePng(path, frame) && failure_.empty()) failure_ = "cannot write screenshot " + path;
       break;
     }
-    case ScriptEvent::Kind::kClose:
-      pc::RequestQuit();
-      break;
+    case ScriptEvent::Kind::kClose: pc::RequestQuit(); break;
   }
   hold_until_us_ = now_us_;
   ++next_event_;
@@ -135,8 +131,8 @@ void HeadlessHost::RenderAudio() {
   const int channels = audio_format_.channels;
   std::vector<int16_t> chunk;
   while (audio_frames_done_ < due) {
-    const int frames = static_cast<int>(std::min<uint64_t>(due - audio_frames_done_,
-                                                           static_cast<uint64_t>(audio_format_.buffer_frames)));
+    const int frames = static_cast<int>(
+        std::min<uint64_t>(due - audio_frames_done_, static_cast<uint64_t>(audio_format_.buffer_frames)));
     chunk.assign(static_cast<size_t>(frames) * channels, 0);
     if (audio_open_ && !audio_paused_ && audio_callback_ != nullptr) {
       audio_callback_(audio_user_, chunk.data(), frames);

@@ -22,14 +22,12 @@ struct KeyMap {
 
 // Keys that give no text: their BIOS codes as a PC keyboard delivers them.
 constexpr KeyMap kKeys[] = {
-    {SDLK_RETURN, 0x1C, 13},   {SDLK_KP_ENTER, 0x1C, 13}, {SDLK_ESCAPE, 0x01, 27},
-    {SDLK_BACKSPACE, 0x0E, 8}, {SDLK_TAB, 0x0F, 9},       {SDLK_F1, 0x3B, 0},
-    {SDLK_F2, 0x3C, 0},        {SDLK_F3, 0x3D, 0},        {SDLK_F4, 0x3E, 0},
-    {SDLK_F5, 0x3F, 0},        {SDLK_F6, 0x40, 0},        {SDLK_F7, 0x41, 0},
-    {SDLK_F8, 0x42, 0},        {SDLK_F9, 0x43, 0},        {SDLK_F10, 0x44, 0},
-    {SDLK_HOME, 0x47, 0},      {SDLK_UP, 0x48, 0},        {SDLK_PAGEUP, 0x49, 0},
-    {SDLK_LEFT, 0x4B, 0},      {SDLK_RIGHT, 0x4D, 0},     {SDLK_END, 0x4F, 0},
-    {SDLK_DOWN, 0x50, 0},      {SDLK_PAGEDOWN, 0x51, 0},  {SDLK_INSERT, 0x52, 0},
+    {SDLK_RETURN, 0x1C, 13}, {SDLK_KP_ENTER, 0x1C, 13}, {SDLK_ESCAPE, 0x01, 27},  {SDLK_BACKSPACE, 0x0E, 8},
+    {SDLK_TAB, 0x0F, 9},     {SDLK_F1, 0x3B, 0},        {SDLK_F2, 0x3C, 0},       {SDLK_F3, 0x3D, 0},
+    {SDLK_F4, 0x3E, 0},      {SDLK_F5, 0x3F, 0},        {SDLK_F6, 0x40, 0},       {SDLK_F7, 0x41, 0},
+    {SDLK_F8, 0x42, 0},      {SDLK_F9, 0x43, 0},        {SDLK_F10, 0x44, 0},      {SDLK_HOME, 0x47, 0},
+    {SDLK_UP, 0x48, 0},      {SDLK_PAGEUP, 0x49, 0},    {SDLK_LEFT, 0x4B, 0},     {SDLK_RIGHT, 0x4D, 0},
+    {SDLK_END, 0x4F, 0},     {SDLK_DOWN, 0x50, 0},      {SDLK_PAGEDOWN, 0x51, 0}, {SDLK_INSERT, 0x52, 0},
     {SDLK_DELETE, 0x53, 0},
 };
 
@@ -62,7 +60,8 @@ bool SdlHost::Start() {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("VORNIKAL #14", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window_ =
+      SDL_CreateWindow("VORNIKAL #14", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window_ == nullptr) {
     std::fprintf(stderr, "vk14: cannot open a window: %s\n", SDL_GetError());
     return false;
@@ -84,8 +83,10 @@ bool SdlHost::Start() {
   SDL_StartTextInput();
   if (!options_.record_path.empty()) {
     record_ = std::fopen(options_.record_path.c_str(), "w");
-    if (record_ == nullptr) std::fprintf(stderr, "vk14: cannot write %s\n", options_.record_path.c_str());
-    else std::fprintf(record_, "# vk14 session recorded for --play\n");
+    if (record_ == nullptr)
+      std::fprintf(stderr, "vk14: cannot write %s\n", options_.record_path.c_str());
+    else
+      std::fprintf(record_, "# vk14 session recorded for --play\n");
   }
   return true;
 }
@@ -137,29 +138,26 @@ void SdlHost::Idle(PollKind) {
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      pc::RequestQuit();
-      break;
+    case SDL_QUIT: pc::RequestQuit(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) pc::RequestQuit();
       force_present_ = true;
       break;
-    case SDL_KEYDOWN:
-      HandleKey(event.key);
-      break;
-    case SDL_TEXTINPUT:
-      HandleText(event.text.text);
-      break;
+    case SDL_KEYDOWN: HandleKey(event.key); break;
+    case SDL_TEXTINPUT: HandleText(event.text.text); break;
     case SDL_MOUSEMOTION: {
       int x = 0, y = 0;
       MouseToScreen(event.motion.x, event.motion.y, x, y);
-      if (record_ != nullptr && NowUs() - last_record_us_ > 15000) Record("move " + std::to_string(x) + " " + std::to_string(y));
+      if (record_ != nullptr && NowUs() - last_record_us_ > 15000)
+        Record("move " + std::to_string(x) + " " + std::to_string(y));
       pc::HostMouseMove(x, y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      const int button = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+      const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                         : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                   : -1;
       if (button < 0) break;
       int x = 0, y = 0;
       MouseToScreen(event.button.x, event.button.y, x, y);
@@ -170,8 +168,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       pc::HostMouseButton(button, down);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -281,7 +278,8 @@ void SdlHost::Record(const std::string& line) {
   if (record_ == nullptr) return;
   const uint64_t now = NowUs();
   const uint64_t gap_ms = (now - last_record_us_) / 1000;
-  if (last_record_us_ != 0 && gap_ms > 0) std::fprintf(record_, "wait %llu\n", static_cast<unsigned long long>(gap_ms));
+  if (last_record_us_ != 0 && gap_ms > 0)
+    std::fprintf(record_, "wait %llu\n", static_cast<unsigned long long>(gap_ms));
   std::fprintf(record_, "%s\n", line.c_str());
   std::fflush(record_);
   last_record_us_ = now;

@@ -111,10 +111,10 @@ void SoundSetErrorHandler(SoundErrorHandler handler);
 // Library state, for the program's start and for tests.
 SoundConfig& SoundCurrentConfig();
 bool SoundInitialised();
-bool SoundPlaying();        // a module is being mixed
-int SoundMasterVolume();    // 0..64
-int SoundOutputRateHz();    // as granted by the host, 0 when not open
-bool SoundOutputSilent();   // initialised without a usable output
+bool SoundPlaying();       // a module is being mixed
+int SoundMasterVolume();   // 0..64
+int SoundOutputRateHz();   // as granted by the host, 0 when not open
+bool SoundOutputSilent();  // initialised without a usable output
 // Back to the power-on state (closes the library first).
 void SoundResetLibrary();
 

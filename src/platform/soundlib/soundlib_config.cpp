@@ -75,8 +75,8 @@ int SoundSaveConfig(const char* name) {
   if (name == nullptr) return Fail(kSoundInvalidArgument);
   const SoundConfig& c = Lib().config;
   uint8_t bytes[kSoundConfigBytes];
-  const int16_t fields[] = {c.device, c.card_type, c.port, c.irq, c.dma, static_cast<int16_t>(c.mixing_rate),
-                            c.output_mode};
+  const int16_t fields[] = {
+      c.device, c.card_type, c.port, c.irq, c.dma, static_cast<int16_t>(c.mixing_rate), c.output_mode};
   for (int i = 0; i < 7; ++i) PutLe16(bytes + 2 * i, fields[i]);
   uint16_t handle = 0;
   if (DosCreate(name, handle) != kDosOk) return Fail(kSoundFileWrite);
@@ -160,9 +160,12 @@ void Draw(const Choice& c) {
 
 void Step(Choice& c, int delta) {
   auto wrap = [delta](int value, int count) { return ((value + delta) % count + count) % count; };
-  if (c.line == 0) c.device = wrap(c.device, kSoundDeviceCount);
-  else if (c.line == 1) c.rate = wrap(c.rate, static_cast<int>(kRates.size()));
-  else c.mode = wrap(c.mode, static_cast<int>(kModes.size()));
+  if (c.line == 0)
+    c.device = wrap(c.device, kSoundDeviceCount);
+  else if (c.line == 1)
+    c.rate = wrap(c.rate, static_cast<int>(kRates.size()));
+  else
+    c.mode = wrap(c.mode, static_cast<int>(kModes.size()));
 }
 
 }  // namespace
@@ -185,8 +188,8 @@ int SoundConfigDialog() {
     switch (ReadKey()) {
       case 0x48: c.line = (c.line + 2) % 3; break;  // Up
       case 0x50: c.line = (c.line + 1) % 3; break;  // Down
-      case 0x4B: Step(c, -1); break;                 // Left
-      case 0x4D: Step(c, 1); break;                  // Right
+      case 0x4B: Step(c, -1); break;                // Left
+      case 0x4D: Step(c, 1); break;                 // Right
       default: break;
     }
   }

@@ -85,7 +85,8 @@ int SoundInit() {
     audio_format.rate_hz = lib.config.mixing_rate > 0 ? lib.config.mixing_rate : 44100;
     audio_format.channels = 2;
     audio_format.buffer_frames = 512;
-    if (TheHost().OpenAudio(audio_format, MixCallback, nullptr) && audio_format.rate_hz > 0 && audio_format.channels == 2) {
+    if (TheHost().OpenAudio(audio_format, MixCallback, nullptr) && audio_format.rate_hz > 0 &&
+        audio_format.channels == 2) {
       lib.silent = false;
       lib.granted = audio_format;
       lib.mono_scratch.assign(static_cast<size_t>(std::max(audio_format.buffer_frames, 4096)), 0);
@@ -116,21 +117,25 @@ int SoundLoadModule(const char* name, const ModulePlayer* player, int* handle) {
   } else {
     bytes.resize(size);
     uint32_t got = 0;
-    if (DosRead(dos, bytes.data(), size, got) != kDosOk) error = kSoundFileRead;
-    else if (got != size) error = kSoundEndOfFile;
+    if (DosRead(dos, bytes.data(), size, got) != kDosOk)
+      error = kSoundFileRead;
+    else if (got != size)
+      error = kSoundEndOfFile;
   }
   if (DosClose(dos) != kDosOk && error == kSoundOk) error = kSoundFileClose;
   if (error != kSoundOk) return Fail(error);
   // The player must know the file: the module library itself would take
   // many other formats.
   int recognised = 0;
-  if (player->Identify(bytes.data(), &recognised) != kSoundOk || !recognised) return Fail(kSoundInvalidModule);
+  if (player->Identify(bytes.data(), &recognised) != kSoundOk || !recognised)
+    return Fail(kSoundInvalidModule);
 
   openmpt_module* module = nullptr;
   {
     AudioLock lock;  // every call into the module library holds the device
-    module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
-                                                openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    module =
+        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
     if (module != nullptr) {
       openmpt_module_set_repeat_count(module, -1);  // background music loops
       openmpt_module_ctl_set_integer(module, "dither", 0);

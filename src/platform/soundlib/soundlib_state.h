@@ -24,7 +24,7 @@ struct LibraryState {
   SoundErrorHandler handler = nullptr;
   // Output.
   bool initialised = false;
-  bool silent = false;           // initialised, but there is no output
+  bool silent = false;  // initialised, but there is no output
   bool output_notice_written = false;
   bool mono = false;
   AudioSpec granted;
