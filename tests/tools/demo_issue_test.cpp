@@ -10,7 +10,8 @@
 
 #include "issue_build.h"
 #include "issue_source.h"
-#include "support/run_reader.h"
+#include "format/le.h"
+#include "support/run.h"
 
 namespace {
 
@@ -71,10 +72,6 @@ TEST(DemoIssue, EveryPageAndPictureIsReachableFromTheMainMenu) {
       EXPECT_TRUE(shown.count(e.name)) << e.name << " is shown by no page the main menu leads to";
     }
   }
-}
-
-uint16_t Le16(const std::string& s, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
 }
 
 // One page of an entry as the renderer lays it out: the characters of each
@@ -165,7 +162,8 @@ TEST(DemoIssue, LinesLinksAndPicturesStayInsideTheTextGrid) {
       for (const PictureAt& pic : page.pictures) {
         ASSERT_TRUE(by_name.count(pic.name)) << where << ": " << pic.name;
         const std::string& pcx = by_name.at(pic.name)->bytes;
-        const int w = Le16(pcx, 8) - Le16(pcx, 4) + 1, h = Le16(pcx, 10) - Le16(pcx, 6) + 1;
+        const int w = le::Get16(pcx, 8) - le::Get16(pcx, 4) + 1,
+                  h = le::Get16(pcx, 10) - le::Get16(pcx, 6) + 1;
         const int x = 12 + 8 * pic.column, y = 116 + 16 * pic.row;
         // The grid's last row ends at y 402; the screen at x 639.
         EXPECT_LE(y + h - 1, 402) << where << ": " << pic.name << " runs into the button bar";
