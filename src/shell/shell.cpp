@@ -61,6 +61,34 @@ void ErrorExit(uint8_t code) {
 
 namespace {
 
+constexpr const char* kIssueInUse =
+    "A VORNIKAL #14 m\xA0r nyitva van: ezt a sz\xA0mot egy m\xA0sik olvas\xA2 "
+    "haszn\xA0lja.";
+constexpr const char* kDataFileUnreadable = "HIBA: A .DAT file megvan, de nem olvashat\xA2!";
+constexpr const char* kReadOnlyDataFile =
+    "A .DAT file csak olvashat\xA2: a keres\x82s \x82s a k\x94nyvjelz\x93k "
+    "oldala a mem\xA2ri\xA0"
+    "ban marad.";
+
+// Opens the data file (start-up step 7); a file that cannot be opened ends
+// the run with error 3, saying whether it is missing or unreadable, and
+// where it was looked for.
+void OpenIssueData() {
+  DataFileOpening how{};
+  if (OpenDataFile(&how)) return;
+  switch (how) {
+    case DataFileOpening::kReadWrite:
+    case DataFileOpening::kReadOnly:
+    case DataFileOpening::kUnreadable: pc::ConsoleWriteLine(kDataFileUnreadable); break;
+    case DataFileOpening::kMissing:
+      pc::ConsoleWriteLine(ErrorMessage(3));
+      pc::ConsoleWriteLine("Itt kerestem: " + pc::DosCurrentDirectory() +
+                           " - a dem\xA2 sz\xA0mhoz: sh scripts/run-reader.sh");
+      break;
+  }
+  throw pc::ProgramExit{3};
+}
+
 void AllocateBuffers() {
   ArchiveState& a = Archive();
   // Transfer buffer first, then the text window; each needs more than
@@ -95,6 +123,13 @@ void StartUp() {
   SetPointerShape(1);
   Viewer().HighlightTerm.clear();
 
+  // Before any switch acts on a file: a second reader of the same issue
+  // touches nothing.
+  if (!LockIssue()) {
+    pc::ConsoleWriteLine(kIssueInUse);
+    throw pc::ProgramExit{kIssueInUseExitCode};
+  }
+
   if (!pc::DosArgs().empty()) {
     if (HasSwitch("NOSOUND")) Music().SoundEnabled = false;
     if (HasSwitch("NOXMS")) s.XmsAllowed = false;
@@ -107,7 +142,10 @@ void StartUp() {
   pc::ConsoleWriteLine(ConsoleBanner);
   pc::ConsoleWriteLine();
 
-  if (!OpenDataFile()) ErrorExit(3);
+  OpenIssueData();
+  // A data file that does not belong to the directory is never read,
+  // written or cut.
+  if (!DataFileMatchesDirectory()) ErrorExit(1);
   AllocateBuffers();
 
   if (s.ExportRequested) {
@@ -124,6 +162,7 @@ void StartUp() {
   }
 
   UploadToXms(s.XmsAllowed);
+  if (Archive().DataFileReadOnly && !Archive().XmsMode) pc::ConsoleWriteLine(kReadOnlyDataFile);
   ReadSettings();
 
   SetGraphicsMode();
@@ -163,6 +202,7 @@ void ShutDown(bool closing_animation) {
   ReleaseXms();
   ReleaseBuffers();
   WriteSettings();
+  UnlockIssue();
   CloseSound();
 }
 
@@ -177,6 +217,7 @@ void CleanUpAfterExit() {
   }
   ReleaseXms();
   ReleaseBuffers();
+  UnlockIssue();
   CloseSound();
 }
 

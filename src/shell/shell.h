@@ -25,6 +25,9 @@ void ResetShellState();
 // "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * " and our credit.
 extern const char* const ConsoleBanner;
 
+// Exit code of a reader that finds its issue open in another reader.
+inline constexpr int kIssueInUseExitCode = 75;
+
 // True when some command-line argument, upper-cased, contains word.
 bool HasSwitch(std::string_view word);
 
