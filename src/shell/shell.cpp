@@ -61,14 +61,15 @@ void ErrorExit(uint8_t code) {
 
 namespace {
 
+// Console lines of our own (the text screen shows code page 852).
 constexpr const char* kIssueInUse =
     "A VORNIKAL #14 m\xA0r nyitva van: ezt a sz\xA0mot egy m\xA0sik olvas\xA2 "
     "haszn\xA0lja.";
 constexpr const char* kDataFileUnreadable = "HIBA: A .DAT file megvan, de nem olvashat\xA2!";
 constexpr const char* kReadOnlyDataFile =
-    "A .DAT file csak olvashat\xA2: a keres\x82s \x82s a k\x94nyvjelz\x93k "
-    "oldala a mem\xA2ri\xA0"
-    "ban marad.";
+    "A .DAT file csak olvashat\xA2: a keres\x82s \x82s a k\x94nyvjelz\x8Bk a "
+    "mem\xA2ri\xA0"
+    "ban maradnak.";
 
 // Opens the data file (start-up step 7); a file that cannot be opened ends
 // the run with error 3, saying whether it is missing or unreadable, and
