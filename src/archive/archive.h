@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "archive/issue_table.h"
-#include "archive/text.h"
+#include "format/text.h"
 
 namespace vk {
 
@@ -101,6 +101,9 @@ void ExtractEntry(std::string_view name);
 enum class DataFileOpening { kReadWrite, kReadOnly, kMissing, kUnreadable };
 bool OpenDataFile(DataFileOpening* how = nullptr);
 void CloseDataFile();
+// An early end's close: the file closed and its attributes put back, nothing
+// cut; does nothing when the file is not open.
+void ReleaseDataFile();
 
 // The issue is locked while a reader has it open, so that two readers never
 // share one data file. False when another reader holds the lock; true too

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/codepage.h"
+#include "format/codepage.h"
 
 namespace pc {
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "placeholder.h"
-#include "platform/codepage.h"
+#include "format/codepage.h"
 
 namespace vk::issuebuild {
 
