@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "archive/scramble.h"
 #include "archive/xms_cache.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -16,10 +17,6 @@ namespace {
 ArchiveState& State() {
   static ArchiveState state;
   return state;
-}
-
-void Unscramble(uint8_t* bytes, uint32_t count, uint8_t key) {
-  for (uint32_t i = 0; i < count; ++i) bytes[i] ^= key;
 }
 
 // Stores plain bytes of a generated page while the data file is read-only.
@@ -139,7 +136,7 @@ int32_t ReadArchive(int32_t offset, void* destination, int32_t count) {
   uint32_t got = 0;
   err = pc::DosRead(a.DataFile, destination, static_cast<uint32_t>(count), got);
   if (err != 0) IoFailure(kIoRead, kDataFileName, err);
-  Unscramble(static_cast<uint8_t*>(destination), got, a.ScrambleKey);
+  XorInPlace(static_cast<uint8_t*>(destination), got, a.ScrambleKey);
   if (a.MemoryPages.empty()) return static_cast<int32_t>(got);
   return OverlayMemoryPages(offset, static_cast<uint8_t*>(destination), count, static_cast<int32_t>(got));
 }
@@ -165,7 +162,7 @@ void WriteArchive(int32_t offset, const void* source, int32_t count) {
   int32_t done = 0;
   while (done < count) {
     int32_t n = std::min<int32_t>(count - done, static_cast<int32_t>(sizeof piece));
-    for (int32_t i = 0; i < n; ++i) piece[i] = src[done + i] ^ a.ScrambleKey;
+    XorCopy(piece, src + done, static_cast<size_t>(n), a.ScrambleKey);
     uint32_t written = 0;
     err = pc::DosWrite(a.DataFile, piece, static_cast<uint32_t>(n), written);
     if (err == 0 && written != static_cast<uint32_t>(n)) err = pc::kDosWriteFault;
@@ -208,6 +205,14 @@ void ExtractEntry(std::string_view name) {
   uint16_t out = 0;
   int err = pc::DosCreate(upper, out);
   if (err != 0) IoFailure(kIoCreate, upper, err);
+  // Closed on every way out; a failure only reports and ends the run.
+  struct CloseOnExit {
+    uint16_t handle;
+    bool open = true;
+    ~CloseOnExit() {
+      if (open) pc::DosClose(handle);
+    }
+  } file{out};
   auto put = [&](int32_t offset, int32_t count) {
     // A short read at the end of the data file writes what was there.
     const int32_t got = ReadArchive(offset, a.TransferBuffer.data(), count);
@@ -215,13 +220,11 @@ void ExtractEntry(std::string_view name) {
     uint32_t written = 0;
     int e = pc::DosWrite(out, a.TransferBuffer.data(), static_cast<uint32_t>(got), written);
     if (e == 0 && written != static_cast<uint32_t>(got)) e = pc::kDosWriteFault;
-    if (e != 0) {
-      pc::DosClose(out);
-      IoFailure(kIoWrite, upper, e);
-    }
+    if (e != 0) IoFailure(kIoWrite, upper, e);
   };
   for (int32_t k = 0; k < full; ++k) put(row.Offset + k * WindowSize, WindowSize);
   put(row.Offset + full * WindowSize, tail);
+  file.open = false;
   err = pc::DosClose(out);
   if (err != 0) IoFailure(kIoClose, upper, err);
 }
@@ -321,7 +324,7 @@ bool DataFileMatchesDirectory() {
     if (int err = pc::DosRead(a.DataFile, bytes, kSearchPageHead.size(), got); err != 0) {
       IoFailure(kIoRead, kDataFileName, err);
     }
-    Unscramble(reinterpret_cast<uint8_t*>(bytes), got, a.ScrambleKey);
+    for (uint32_t i = 0; i < got; ++i) bytes[i] = static_cast<char>(bytes[i] ^ a.ScrambleKey);
     head.assign(bytes, got);
   }
   return DirectoryFitsDataFile(a.IssueDirectory, length, head);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "host/headless/headless_host.h"
 #include "platform/console.h"
@@ -50,6 +53,46 @@ TEST_F(DosTest, NamesMatchWithoutCaseAndNewFilesAreUpperCase) {
   EXPECT_EQ(pc::DosDelete("sound.cfg"), pc::kDosOk);
   EXPECT_FALSE(pc::DosExists("SOUND.CFG"));
   EXPECT_EQ(pc::DosDelete("SOUND.CFG"), pc::kDosFileNotFound);
+}
+
+// Names are looked up the quick way first (as given, then upper-cased) and
+// through a remembered folder listing otherwise; the listing must follow
+// changes made by this program and by others.
+TEST_F(DosTest, MixedCaseNamesResolveAsTheFolderStandsNow) {
+  auto touch = [](const std::string& path) { std::ofstream(path) << "x"; };
+  touch(dir_ + "/Vk#14.cfg");
+  EXPECT_EQ(pc::DosHostPath("VK#14.CFG"), "Vk#14.cfg");
+  EXPECT_EQ(pc::DosHostPath("vk#14.CFG"), "Vk#14.cfg");
+  EXPECT_EQ(pc::DosHostPath("NEW.TXT"), "NEW.TXT");  // the listing is held now
+
+  // Another program adds a file: the folder's time moves on (set here, as
+  // the file system keeps it only to a few milliseconds), so it is found.
+  touch(dir_ + "/later.Txt");
+  fs::last_write_time(dir_, fs::last_write_time(dir_) + std::chrono::seconds(2));
+  EXPECT_EQ(pc::DosHostPath("LATER.TXT"), "later.Txt");
+
+  // Files this program creates and deletes, looked up in other cases.
+  for (int i = 0; i < 3; ++i) {
+    uint16_t h = 0;
+    const std::string name = "art" + std::to_string(i) + ".txt";
+    ASSERT_EQ(pc::DosCreate(name, h), pc::kDosOk);
+    pc::DosClose(h);
+    EXPECT_EQ(pc::DosHostPath("Art" + std::to_string(i) + ".TXT"), "ART" + std::to_string(i) + ".TXT");
+  }
+  EXPECT_EQ(pc::DosDelete("later.txt"), pc::kDosOk);
+  EXPECT_EQ(pc::DosHostPath("later.txt"), "LATER.TXT");
+  EXPECT_FALSE(pc::DosExists("LATER.TXT"));
+
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 4u);  // Vk#14.cfg and ART0..2.TXT; C: is not made yet
+
+  // A folder made on drive C and a mixed-case file inside it made elsewhere.
+  ASSERT_EQ(pc::DosMkDir("C:\\sub"), pc::kDosOk);
+  touch(dir_ + "/c/SUB/Inner.pcx");
+  fs::last_write_time(dir_ + "/c/SUB", fs::last_write_time(dir_ + "/c/SUB") + std::chrono::seconds(2));
+  EXPECT_EQ(pc::DosHostPath("C:\\Sub\\INNER.PCX"), dir_ + "/c/SUB/Inner.pcx");
+  EXPECT_TRUE(pc::DosExists("C:\\SUB\\inner.PCX"));
 }
 
 TEST_F(DosTest, ReadOnlyAttributeIsTheWritePermission) {
