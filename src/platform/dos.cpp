@@ -441,6 +441,7 @@ int DosClose(uint16_t handle) {
     return err;
   }
   SyncFolder(FolderOf(path));
+  NoteEntry(path, true);
   return kDosOk;
 }
 
