@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "archive/scramble.h"
 #include "archive/xms_cache.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -16,10 +17,6 @@ namespace {
 ArchiveState& State() {
   static ArchiveState state;
   return state;
-}
-
-void Unscramble(uint8_t* bytes, uint32_t count, uint8_t key) {
-  for (uint32_t i = 0; i < count; ++i) bytes[i] ^= key;
 }
 
 }  // namespace
@@ -86,7 +83,7 @@ int32_t ReadArchive(int32_t offset, void* destination, int32_t count) {
   uint32_t got = 0;
   err = pc::DosRead(a.DataFile, destination, static_cast<uint32_t>(count), got);
   if (err != 0) IoFailure(kIoRead, kDataFileName, err);
-  Unscramble(static_cast<uint8_t*>(destination), got, a.ScrambleKey);
+  XorInPlace(static_cast<uint8_t*>(destination), got, a.ScrambleKey);
   return static_cast<int32_t>(got);
 }
 
@@ -107,7 +104,7 @@ void WriteArchive(int32_t offset, const void* source, int32_t count) {
   int32_t done = 0;
   while (done < count) {
     int32_t n = std::min<int32_t>(count - done, static_cast<int32_t>(sizeof piece));
-    for (int32_t i = 0; i < n; ++i) piece[i] = src[done + i] ^ a.ScrambleKey;
+    XorCopy(piece, src + done, static_cast<size_t>(n), a.ScrambleKey);
     uint32_t written = 0;
     err = pc::DosWrite(a.DataFile, piece, static_cast<uint32_t>(n), written);
     if (err == 0 && written != static_cast<uint32_t>(n)) err = pc::kDosWriteFault;

@@ -1,7 +1,10 @@
 // DOS files and the console mirror of the emulated PC.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "host/headless/headless_host.h"
 #include "platform/console.h"
@@ -49,6 +52,45 @@ TEST_F(DosTest, NamesMatchWithoutCaseAndNewFilesAreUpperCase) {
   EXPECT_EQ(pc::DosDelete("sound.cfg"), pc::kDosOk);
   EXPECT_FALSE(pc::DosExists("SOUND.CFG"));
   EXPECT_EQ(pc::DosDelete("SOUND.CFG"), pc::kDosFileNotFound);
+}
+
+// Names are looked up the quick way first (as given, then upper-cased) and
+// through a remembered folder listing otherwise; the listing must follow
+// changes made by this program and by others.
+TEST_F(DosTest, MixedCaseNamesResolveAsTheFolderStandsNow) {
+  auto touch = [](const std::string& path) { std::ofstream(path) << "x"; };
+  touch(dir_ + "/Vk#14.cfg");
+  EXPECT_EQ(pc::DosHostPath("VK#14.CFG"), "Vk#14.cfg");
+  EXPECT_EQ(pc::DosHostPath("vk#14.CFG"), "Vk#14.cfg");
+  EXPECT_EQ(pc::DosHostPath("NEW.TXT"), "NEW.TXT");  // the listing is held now
+
+  // Another program adds a file: the folder's time moves on (set here, as
+  // the file system keeps it only to a few milliseconds), so it is found.
+  touch(dir_ + "/later.Txt");
+  fs::last_write_time(dir_, fs::last_write_time(dir_) + std::chrono::seconds(2));
+  EXPECT_EQ(pc::DosHostPath("LATER.TXT"), "later.Txt");
+
+  // Files this program creates and deletes, looked up in other cases.
+  for (int i = 0; i < 3; ++i) {
+    uint16_t h = 0;
+    const std::string name = "art" + std::to_string(i) + ".txt";
+    ASSERT_EQ(pc::DosCreate(name, h), pc::kDosOk);
+    pc::DosClose(h);
+    EXPECT_EQ(pc::DosHostPath("Art" + std::to_string(i) + ".TXT"), "ART" + std::to_string(i) + ".TXT");
+  }
+  EXPECT_EQ(pc::DosDelete("later.txt"), pc::kDosOk);
+  EXPECT_EQ(pc::DosHostPath("later.txt"), "LATER.TXT");
+  EXPECT_FALSE(pc::DosExists("LATER.TXT"));
+
+  // A folder made here and a mixed-case file inside it made elsewhere.
+  ASSERT_EQ(pc::DosMkDir("sub"), pc::kDosOk);
+  touch(dir_ + "/SUB/Inner.pcx");
+  fs::last_write_time(dir_ + "/SUB", fs::last_write_time(dir_ + "/SUB") + std::chrono::seconds(2));
+  EXPECT_EQ(pc::DosHostPath("Sub\\INNER.PCX"), "SUB/Inner.pcx");
+  EXPECT_TRUE(pc::DosExists("SUB\\inner.PCX"));
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 5u);  // Vk#14.cfg, ART0..2.TXT and SUB; C: is not made yet
 }
 
 TEST_F(DosTest, ReadOnlyAttributeIsTheWritePermission) {
