@@ -48,9 +48,7 @@ class PcxGenerated : public testing::Test {
   static void TearDownTestSuite() {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
-  void SetUp() override {
-    ASSERT_EQ(exit_code_, 0);
-  }
+  void SetUp() override { ASSERT_EQ(exit_code_, 0); }
 
   static const IndexedImage& Picture(const std::string& name) {
     static std::map<std::string, IndexedImage> cache;
