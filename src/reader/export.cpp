@@ -23,6 +23,7 @@ constexpr uint8_t kApostrophe = '\'';
 class OutputFile {
  public:
   explicit OutputFile(const PString& name) : name_(name) {
+    if (ReservedFileName(name_)) IoFailure(kIoCreate, name_, pc::kDosAccessDenied);
     const int err = pc::DosCreate(name_, handle_);
     if (err != 0) IoFailure(kIoCreate, name_, err);
     open_ = true;
