@@ -97,16 +97,20 @@ const std::string& HandlePath(uint16_t handle) {
 
 DosState& Dos() { return g_dos; }
 
-std::string DosHostPath(std::string_view dos_path) {
+namespace {
+
+// Resolution against one base for relative paths.
+std::string ResolvePath(std::string_view dos_path, const std::string& relative_base) {
   std::string path(dos_path);
-  std::string base = ".";
+  std::string base = relative_base.empty() ? "." : relative_base;
+  const std::string drive_c = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
   if (path.size() >= 2 && path[1] == ':') {
-    base = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
+    base = drive_c;
     if (base != ".") MakeFolders(base);
     path = path.substr(2);
-  }
-  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
-    if (base == ".") base = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
+    if (!path.empty() && (path[0] == '\\' || path[0] == '/')) path = path.substr(1);
+  } else if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
+    base = drive_c;
     path = path.substr(1);
   }
   std::string host = base;
@@ -122,12 +126,38 @@ std::string DosHostPath(std::string_view dos_path) {
   return host;
 }
 
+bool IsRelative(std::string_view dos_path) {
+  return !(dos_path.size() >= 2 && dos_path[1] == ':') &&
+         !(!dos_path.empty() && (dos_path[0] == '\\' || dos_path[0] == '/'));
+}
+
+// Where a file is written, deleted or given attributes: never the issue
+// folder.
+std::string WritePath(std::string_view dos_path) { return ResolvePath(dos_path, g_dos.current_root); }
+
+}  // namespace
+
+std::string DosHostPath(std::string_view dos_path) {
+  std::string host = WritePath(dos_path);
+  if (g_dos.issue_root.empty() || !IsRelative(dos_path)) return host;
+  struct stat st {};
+  if (::stat(host.c_str(), &st) == 0) return host;
+  std::string installed = ResolvePath(dos_path, g_dos.issue_root);
+  return ::stat(installed.c_str(), &st) == 0 ? installed : host;
+}
+
+bool DosInIssueFolder(const std::string& host_path) {
+  const std::string& root = g_dos.issue_root;
+  return !root.empty() && host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
+         host_path[root.size()] == '/';
+}
+
 int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
   const std::string host = DosHostPath(path);
   if (int f = Fault(DosOp::kOpen, host)) return f;
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
-  if (access != DosAccess::kRead && !Writable(st)) return kDosAccessDenied;
+  if (access != DosAccess::kRead && (!Writable(st) || DosInIssueFolder(host))) return kDosAccessDenied;
   const int flags = access == DosAccess::kRead ? O_RDONLY : access == DosAccess::kWrite ? O_WRONLY : O_RDWR;
   const int fd = ::open(host.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
@@ -135,7 +165,7 @@ int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
 }
 
 int DosCreate(std::string_view path, uint16_t& handle) {
-  const std::string host = DosHostPath(path);
+  const std::string host = WritePath(path);
   if (int f = Fault(DosOp::kCreate, host)) return f;
   struct stat st {};
   if (::stat(host.c_str(), &st) == 0) {
@@ -236,13 +266,13 @@ int DosGetAttributes(std::string_view path, uint16_t& attributes) {
   const std::string host = DosHostPath(path);
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return kDosFileNotFound;
-  attributes =
-      static_cast<uint16_t>((S_ISDIR(st.st_mode) ? 0x10 : kAttrArchive) | (Writable(st) ? 0 : kAttrReadOnly));
+  attributes = static_cast<uint16_t>((S_ISDIR(st.st_mode) ? 0x10 : kAttrArchive) |
+                                     (Writable(st) && !DosInIssueFolder(host) ? 0 : kAttrReadOnly));
   return kDosOk;
 }
 
 int DosSetAttributes(std::string_view path, uint16_t attributes) {
-  const std::string host = DosHostPath(path);
+  const std::string host = WritePath(path);
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return kDosFileNotFound;
   mode_t mode = st.st_mode & 07777;
@@ -256,7 +286,7 @@ bool DosExists(std::string_view path) {
 }
 
 int DosDelete(std::string_view path) {
-  const std::string host = DosHostPath(path);
+  const std::string host = WritePath(path);
   if (int f = Fault(DosOp::kDelete, host)) return f;
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
@@ -266,7 +296,7 @@ int DosDelete(std::string_view path) {
 }
 
 int DosMkDir(std::string_view path) {
-  const std::string host = DosHostPath(path);
+  const std::string host = WritePath(path);
   if (int f = Fault(DosOp::kMkDir, host)) return f;
   struct stat folder {};
   if (::stat(FolderOf(host).c_str(), &folder) != 0) return kDosPathNotFound;
