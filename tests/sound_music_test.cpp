@@ -250,7 +250,7 @@ TEST_F(MusicRig, LibraryErrorsEndTheRunWithExitCodeOne) {
   EXPECT_FALSE(pc::SoundInitialised());
 }
 
-TEST_F(MusicRig, DamagedConfigurationEndsTheRun) {
+TEST_F(MusicRig, DamagedConfigurationIsRefusedByTheLibrary) {
   struct Case {
     std::vector<uint8_t> bytes;
     const char* message;
@@ -260,7 +260,10 @@ TEST_F(MusicRig, DamagedConfigurationEndsTheRun) {
                         Case{bad_device, "MIDAS Error: Invalid configuration file"}}) {
     Boot();
     WriteFile("SOUND.CFG", c.bytes);
-    EXPECT_NE(ExitMessage(1, [] { vk::SetUpSound(); }).find(c.message), std::string::npos);
+    // Loaded by the library itself, it ends the run; the program's set-up
+    // never gets that far (it asks again).
+    EXPECT_FALSE(pc::SoundConfigFileUsable("sound.cfg"));
+    EXPECT_NE(ExitMessage(1, [] { pc::SoundLoadConfig("sound.cfg"); }).find(c.message), std::string::npos);
     TearDown();
   }
 }
