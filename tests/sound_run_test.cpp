@@ -39,7 +39,8 @@ std::string Chosen(int device, int rate) {
   return Bytes({device, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, rate & 0xFF, rate >> 8, 0, 0});
 }
 const std::string kDefaultOutput = Chosen(0, 44100);
-const std::string kQuestionLine = "A hangbe\xC3\xA1ll\xC3\xADt\xC3\xA1s k\xC3\xA9rd\xC3\xA9se az ablakban v\xC3\xA1r";
+const std::string kQuestionLine =
+    "A hangbe\xC3\xA1ll\xC3\xADt\xC3\xA1s k\xC3\xA9rd\xC3\xA9se az ablakban v\xC3\xA1r";
 
 struct Outcome {
   std::string dir;
