@@ -28,7 +28,7 @@ TEST(CommandLine, HelpVersionAndRefusedOptions) {
   EXPECT_EQ(version.out, "vk14 (VORNIKAL #14 reader) 1.0.0\n");
 
   // Refused: one line on standard error and the usage code, which is none of
-  // the program's own (0, 2, 3, 5, 100) nor the watchdog's.
+  // the program's own (0, 1, 2, 3, 5, 100) nor the watchdog's.
   for (std::vector<std::string> args : {std::vector<std::string>{"--frobnicate"},
                                         {"--timeout"},
                                         {"--audio", "loud"},
@@ -38,7 +38,7 @@ TEST(CommandLine, HelpVersionAndRefusedOptions) {
     EXPECT_EQ(run.out, "") << args[0];
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   }
-  for (int code : {0, 2, 3, 5, 100, 124}) EXPECT_NE(host::kUsageExitCode, code);
+  for (int code : {0, 1, 2, 3, 5, 100, 124}) EXPECT_NE(host::kUsageExitCode, code);
 }
 
 TEST(CommandLine, SwitchesWithDashesAreSwitches) {

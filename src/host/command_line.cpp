@@ -46,9 +46,10 @@ constexpr const char* kUsage =
     "  --xms-free KB       largest free XMS block\n"
     "  --vbe-granularity KB  window granularity of the video adapter (64 or 4)\n"
     "\n"
-    "Exit codes: 0 a normal run; 2, 3, 5 the program's start-up errors; 100 an\n"
-    "I/O error; 64 a command line refused by the host (this text names the\n"
-    "options it takes); 124 a headless run stopped by --timeout.\n";
+    "Exit codes: 0 a normal run; 1 a sound-library error; 2, 3, 5 the\n"
+    "program's start-up errors; 100 an I/O error; 64 a command line refused by\n"
+    "the host (this text names the options it takes); 124 a headless run\n"
+    "stopped by --timeout.\n";
 
 constexpr const char* kVersion = "vk14 (VORNIKAL #14 reader) " VK14_VERSION "\n";
 

@@ -11,7 +11,7 @@ namespace host {
 
 // Exit code of a command line the host refuses (an unknown option, a
 // missing or bad value, an unreadable replay script or issue table). It is
-// none of the program's own codes (0, 2, 3, 5, 100) nor the headless
+// none of the program's own codes (0, 1, 2, 3, 5, 100) nor the headless
 // watchdog's 124: 64 is the usual "usage error" of sysexits.h.
 inline constexpr int kUsageExitCode = 64;
 
