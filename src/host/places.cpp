@@ -1,7 +1,6 @@
 #include "host/places.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,8 +12,10 @@ namespace {
 
 constexpr const char* kShareSuffix = "/../share/vornikal14";
 
-// Whether a folder holds the data file, its name matched without regard to
-// case as the reader's file layer does.
+// Whether a folder holds an entry named like the data file (matched without
+// regard to case, as the reader's file layer does). Any kind counts: a data
+// file that cannot be read is still the one the user meant, and the program
+// says what is wrong with it.
 bool HoldsIssue(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return false;
@@ -25,9 +26,8 @@ bool HoldsIssue(const std::string& folder) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     if (name == "VK#14.DAT") {
-      struct stat st {};
-      found = ::stat((folder + "/" + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-      if (found) break;
+      found = true;
+      break;
     }
   }
   closedir(dir);

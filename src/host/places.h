@@ -12,7 +12,7 @@
 namespace host {
 
 struct PlaceFacts {
-  bool current_has_issue = false;  // VK#14.DAT in the current folder
+  bool current_has_issue = false;  // an entry VK#14.DAT in the current folder
   bool table_given = false;        // --issue-table: a fixture issue in the current folder
   std::string exe_folder;          // folder of the running executable ("" unknown)
   bool exe_folder_has_issue = false;

@@ -8,8 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "archive/text.h"
-#include "platform/codepage.h"
+#include "format/text.h"
+#include "format/codepage.h"
+#include "format/le.h"
 
 namespace vk::issuebuild {
 
@@ -97,8 +98,6 @@ uint8_t UpcaseHu(uint8_t c) { return vk::UpcaseHu(c); }
 std::string UpcaseHu(std::string_view s) { return vk::UpcaseHu(s); }
 std::string ExtensionOf(std::string_view name) { return vk::ExtensionOf(name); }
 
-bool IsScrambled(std::string_view name) { return ExtensionOf(name) != "FLI"; }
-
 // --- references ------------------------------------------------------------
 
 std::vector<Reference> FindReferences(std::string_view text) {
@@ -180,18 +179,28 @@ const std::vector<std::string>& RequiredEntries() {
 
 namespace {
 
-bool ValidName(std::string_view name) {
-  if (name.empty() || name.size() > kMaxNameLength) return false;
-  for (char ch : name) {
-    const auto b = static_cast<uint8_t>(ch);
-    if (b <= 0x20 || b >= 0x7F) return false;
+// A DOS 8.3 file name: one to eight characters, optionally a dot and one
+// to three more, each a capital letter, a digit or one of the marks DOS
+// allows in names. No separator, drive, blank or second dot can appear.
+bool Dos83Name(std::string_view name) {
+  constexpr std::string_view kMarks = "!#$%&'()-@^_`{}~";
+  const size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3 || (dot != std::string_view::npos && ext.empty())) {
+    return false;
   }
-  return UpcaseHu(name) == name;
+  for (const std::string_view part : {base, ext}) {
+    for (const char c : part) {
+      if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || kMarks.find(c) != std::string_view::npos)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
-uint16_t Le16(std::string_view s, size_t at) {
-  return static_cast<uint16_t>(Byte(s, at) | (Byte(s, at + 1) << 8));
-}
+uint16_t Le16(std::string_view s, size_t at) { return le::Get16(s, at); }
 
 int Digits(unsigned n) {
   int d = 1;
@@ -201,16 +210,33 @@ int Digits(unsigned n) {
 
 }  // namespace
 
+bool ValidEntryName(std::string_view name) { return Dos83Name(name) && UpcaseHu(name) == name; }
+
+bool ReservedName(std::string_view name) {
+  const std::string ext = ExtensionOf(name);
+  return name == "VK#14.DAT" || name == "VK#14.TBL" || name == "VK#14.CFG" || name == "SOUND.CFG" ||
+         name == "VK14" || ext == "MOD" || ext == "S3M";
+}
+
 void CheckIssue(const Issue& issue, bool check_references) {
   std::vector<std::string> errors;
   const auto fail = [&](std::string message) { errors.push_back(std::move(message)); };
 
   if (issue.entries.empty()) throw BuildError("the issue has no entries");
 
+  std::set<std::string> module_names;
+  for (const Entry& m : issue.modules) {
+    if (!ValidEntryName(m.name)) fail("module name '" + m.name + "' is not a DOS 8.3 name in upper case");
+    module_names.insert(m.name);
+  }
   std::map<std::string, const Entry*> by_name;
   for (const Entry& e : issue.entries) {
-    if (!ValidName(e.name)) {
-      fail("entry name '" + e.name + "': names are upper case, at most 12 characters, without blanks");
+    if (!ValidEntryName(e.name)) {
+      fail("entry name '" + pc::Utf8FromMagazine(e.name) +
+           "' is not a DOS 8.3 name in upper case (at most eight characters, a dot and three more)");
+    } else if (ReservedName(e.name) || module_names.count(e.name)) {
+      fail("entry name '" + e.name +
+           "' is the name of a file beside the data file: it would be saved over it");
     }
     if (!by_name.emplace(e.name, &e).second) {
       fail("entry name '" + e.name + "' is listed twice: names are unique");
@@ -303,44 +329,15 @@ void CheckIssue(const Issue& issue, bool check_references) {
 }
 
 std::vector<Row> LayOut(const Issue& issue) {
-  std::vector<Row> rows;
-  rows.reserve(issue.entries.size());
-  int64_t offset = 0;
-  for (const Entry& e : issue.entries) {
-    Row r;
-    r.name = e.name;
-    r.offset = static_cast<int32_t>(offset);
-    r.size = static_cast<int32_t>(e.bytes.size());
-    r.pages = ExtensionOf(e.name) == "TXT" ? CountPages(e.bytes) : 0;
-    offset += static_cast<int64_t>(e.bytes.size());
-    rows.push_back(std::move(r));
+  std::vector<Row> rows = fmt::DataRows(issue.entries);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Entry& e = issue.entries[i];
+    rows[i].pages = ExtensionOf(e.name) == "TXT" ? CountPages(e.bytes) : 0;
   }
   return rows;
 }
 
-std::string DataFileBytes(const Issue& issue) {
-  std::string data;
-  size_t total = 0;
-  for (const Entry& e : issue.entries) total += e.bytes.size();
-  data.reserve(total);
-  for (const Entry& e : issue.entries) {
-    const size_t start = data.size();
-    data += e.bytes;
-    if (IsScrambled(e.name)) {
-      for (size_t i = start; i < data.size(); ++i) data[i] = static_cast<char>(data[i] ^ issue.key);
-    }
-  }
-  return data;
-}
-
-std::string TableText(const std::vector<Row>& rows, uint8_t key) {
-  std::ostringstream out;
-  out << "key " << Hex2(key) << "\n";
-  for (const Row& r : rows) {
-    out << r.name << ' ' << r.offset << ' ' << r.size << ' ' << r.pages << "\n";
-  }
-  return out.str();
-}
+std::string DataFileBytes(const Issue& issue) { return fmt::DataFileBytes(issue.entries, issue.key); }
 
 std::string TableSource(const std::vector<Row>& rows, uint8_t key) {
   std::ostringstream out;

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "format/codepage.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
 #include "platform/soundlib/soundlib_state.h"
+#include "format/le.h"
 
 namespace pc {
 
@@ -22,12 +23,7 @@ namespace {
 
 constexpr std::array<int, 6> kRates = {11025, 16000, 22050, 32000, 44100, 48000};
 
-void PutLe16(uint8_t* at, int16_t value) {
-  const uint16_t v = static_cast<uint16_t>(value);
-  at[0] = static_cast<uint8_t>(v);
-  at[1] = static_cast<uint8_t>(v >> 8);
-}
-int16_t GetLe16(const uint8_t* at) { return static_cast<int16_t>(at[0] | (at[1] << 8)); }
+int16_t GetLe16(const uint8_t* at) { return static_cast<int16_t>(le::Get16(at)); }
 
 SoundConfig Decode(const uint8_t* bytes) {
   SoundConfig c;
@@ -86,7 +82,7 @@ int SoundSaveConfig(const char* name) {
   uint8_t bytes[kSoundConfigBytes];
   const int16_t fields[] = {
       c.device, c.card_type, c.port, c.irq, c.dma, static_cast<int16_t>(c.mixing_rate), c.output_mode};
-  for (int i = 0; i < 7; ++i) PutLe16(bytes + 2 * i, fields[i]);
+  for (int i = 0; i < 7; ++i) le::Set16(bytes + 2 * i, static_cast<uint16_t>(fields[i]));
   uint16_t handle = 0;
   if (DosCreate(name, handle) != kDosOk) return Fail(kSoundFileWrite);
   uint32_t written = 0;
