@@ -180,6 +180,19 @@ void CleanUpAfterExit() {
   CloseSound();
 }
 
+// An end past start-up's XMS upload (an I/O error, a sound-library error)
+// keeps the user's files as a normal end does: the data file cut back in
+// disk mode, the settings of the session written.
+void KeepFilesAfterExit() {
+  if (!Settings().Read) return;
+  try {
+    CloseDataFile();
+  } catch (const pc::ProgramExit&) {
+    // Its line is written; the settings are still worth keeping.
+  }
+  WriteSettings();
+}
+
 }  // namespace
 
 bool MainLoopPass() {
@@ -245,6 +258,7 @@ int RunReader() {
     ShutDown(!closed);
     return 0;
   } catch (const pc::ProgramExit& exit) {
+    KeepFilesAfterExit();
     CleanUpAfterExit();
     return exit.code;
   }
