@@ -28,7 +28,7 @@
 #include "platform/machine.h"
 #include "reader/page.h"
 #include "reader/viewer.h"
-#include "shell/history.h"
+#include "session/history.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "anim/fli_decode.h"
+#include "format/fli_decode.h"
 #include "archive/archive.h"
 #include "graphics/pcx.h"
 #include "graphics/pointer.h"
@@ -17,8 +17,8 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
+#include "session/settings.h"
+#include "session/session.h"
 
 namespace vk {
 namespace {

@@ -187,25 +187,31 @@ bool OpenDataFile() {
 void CloseDataFile() {
   ArchiveState& a = State();
   if (!a.DataFileOpen) return;
-  a.DataFileOpen = false;
-  // A failure ends the run, but the file is closed and its attributes put
-  // back first.
-  auto fail = [&](const char* operation, int err) {
-    pc::DosClose(a.DataFile);
-    pc::DosSetAttributes(kDataFileName, a.DataFileAttributes);
-    IoFailure(operation, kDataFileName, err);
-  };
+  // A failure ends the run; the file is closed and its attributes put back
+  // while the exit unwinds.
+  struct ReleaseOnExit {
+    ~ReleaseOnExit() { ReleaseDataFile(); }
+  } release;
   if (!a.XmsMode) {
     const uint16_t r = FindEntry("SEARCH.TXT");
     if (r != 0 && Row(r).Offset >= 0) {
       const uint32_t end = static_cast<uint32_t>(Row(r).Offset) + 2;
-      if (int err = pc::DosSeek(a.DataFile, end); err != 0) fail(kIoSeek, err);
-      if (int err = pc::DosTruncate(a.DataFile); err != 0) fail(kIoTruncate, err);
+      if (int err = pc::DosSeek(a.DataFile, end); err != 0) IoFailure(kIoSeek, kDataFileName, err);
+      if (int err = pc::DosTruncate(a.DataFile); err != 0) IoFailure(kIoTruncate, kDataFileName, err);
     }
   }
+  a.DataFileOpen = false;
   const int err = pc::DosClose(a.DataFile);
   pc::DosSetAttributes(kDataFileName, a.DataFileAttributes);
   if (err != 0) IoFailure(kIoClose, kDataFileName, err);
+}
+
+void ReleaseDataFile() {
+  ArchiveState& a = State();
+  if (!a.DataFileOpen) return;
+  a.DataFileOpen = false;
+  pc::DosClose(a.DataFile);
+  pc::DosSetAttributes(kDataFileName, a.DataFileAttributes);
 }
 
 void IoFailure(const char* operation, std::string_view file, int dos_error) {

@@ -3,10 +3,11 @@
 #include <array>
 
 #include "archive/archive.h"
-#include "archive/text.h"
+#include "format/text.h"
 #include "graphics/palette.h"
 #include "graphics/screen.h"
 #include "input/input.h"
+#include "format/le.h"
 
 namespace vk {
 
@@ -28,8 +29,6 @@ struct PictureInfo {
   int32_t filler = 0;  // bytes after each row's last pixel
 };
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 // Finds the entry and reads its header. False for a name that is not in the
 // directory and for an entry that cannot be one of our pictures: shorter
 // than header and palette, a negative extent, or not run-length coded with
@@ -43,8 +42,8 @@ bool LookUpPicture(std::string_view name, PictureInfo& info) {
   if (ReadArchive(entry.Offset, header, kHeaderBytes) != kHeaderBytes) return false;
   const uint8_t encoding = header[2], bits_per_pixel = header[3], planes = header[65];
   if (encoding != 1 || bits_per_pixel != 8 || planes != 1) return false;
-  const int32_t x_min = Get16(header + 4), y_min = Get16(header + 6);
-  const int32_t x_max = Get16(header + 8), y_max = Get16(header + 10);
+  const int32_t x_min = le::Get16(header + 4), y_min = le::Get16(header + 6);
+  const int32_t x_max = le::Get16(header + 8), y_max = le::Get16(header + 10);
   if (x_max < x_min || y_max < y_min) return false;
   info.row = row;
   info.offset = entry.Offset;
@@ -53,7 +52,7 @@ bool LookUpPicture(std::string_view name, PictureInfo& info) {
   info.height = y_max - y_min + 1;
   // Our pictures pad odd rows with one filler byte and say so in their
   // bytes per line; other writers keep odd rows unpadded.
-  const int32_t bytes_per_line = Get16(header + 66);
+  const int32_t bytes_per_line = le::Get16(header + 66);
   info.filler = bytes_per_line > info.width ? bytes_per_line - info.width : 0;
   return true;
 }

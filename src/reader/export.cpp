@@ -11,7 +11,7 @@
 #include "platform/dos.h"
 #include "platform/exit.h"
 #include "platform/machine.h"
-#include "platform/codepage.h"
+#include "format/codepage.h"
 #include "reader/page.h"
 
 namespace vk {

@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "format/le.h"
 
 namespace host {
 
@@ -26,30 +27,21 @@ constexpr uint64_t kButtonUpHoldUs = 5'000;
 
 constexpr uint32_t kWavHeaderBytes = 44;
 
-void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-  PutLe16(out, v & 0xFFFF);
-  PutLe16(out, v >> 16);
-}
-
 // The 44-byte header of a 16-bit PCM WAV holding data_bytes of samples.
 std::vector<uint8_t> WavHeader(uint32_t channels, uint32_t rate, uint32_t data_bytes) {
   std::vector<uint8_t> out;
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  PutLe32(out, kWavHeaderBytes - 8 + data_bytes);
+  le::Append32(out, kWavHeaderBytes - 8 + data_bytes);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  PutLe32(out, 16);
-  PutLe16(out, 1);
-  PutLe16(out, channels);
-  PutLe32(out, rate);
-  PutLe32(out, rate * channels * 2);
-  PutLe16(out, channels * 2);
-  PutLe16(out, 16);
+  le::Append32(out, 16);
+  le::Append16(out, 1);
+  le::Append16(out, channels);
+  le::Append32(out, rate);
+  le::Append32(out, rate * channels * 2);
+  le::Append16(out, channels * 2);
+  le::Append16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
-  PutLe32(out, data_bytes);
+  le::Append32(out, data_bytes);
   return out;
 }
 
@@ -182,7 +174,7 @@ void HeadlessHost::AppendWav(const std::vector<int16_t>& samples) {
   if (bytes == 0) return;
   std::vector<uint8_t> out;
   out.reserve(static_cast<size_t>(bytes));
-  for (size_t i = 0; i < bytes / 2; ++i) PutLe16(out, static_cast<uint16_t>(samples[i]));
+  for (size_t i = 0; i < bytes / 2; ++i) le::Append16(out, static_cast<uint16_t>(samples[i]));
   if (std::fwrite(out.data(), 1, out.size(), wav_file_.get()) != out.size()) {
     FailWav();
     return;
