@@ -30,7 +30,7 @@ struct ConsoleState {
   // (0 = nothing pending).
   std::array<int, kTextRows> pending_extent{};
   bool mirror_to_stdout = true;  // cleared for good when a write fails
-  std::string captured;  // everything mirrored, in UTF-8 (tests read it)
+  std::string captured;          // everything mirrored, in UTF-8 (tests read it)
 };
 
 ConsoleState& Console();

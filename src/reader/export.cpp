@@ -100,7 +100,9 @@ class OutputFile {
 
 // "Ment\x82s sikertelen: <operation> - <file> (DOS hibak\xA2d: N)"
 PString FailureLine(const char* operation, const PString& file, int dos_error) {
-  return PString("Ment\x82s sikertelen: ") + operation + " - " + file + " (DOS hibak\xA2" "d: " +
+  return PString("Ment\x82s sikertelen: ") + operation + " - " + file +
+         " (DOS hibak\xA2"
+         "d: " +
          IntText(dos_error) + ")";
 }
 
@@ -217,7 +219,8 @@ bool ExportArticle(const PString& name, ExportFailure on_failure) {
     WriteArticle(name, on_failure);
   } catch (const OutputFailed& failure) {
     Viewer().PictureCount = 0;
-    if (failure.operation != nullptr) pc::ConsoleWriteLine(FailureLine(failure.operation, name, failure.dos_error));
+    if (failure.operation != nullptr)
+      pc::ConsoleWriteLine(FailureLine(failure.operation, name, failure.dos_error));
     return false;
   }
   if (on_failure == ExportFailure::kReport) {

@@ -201,8 +201,9 @@ TEST(ReaderPage, PageNumberAndGeneratedLines) {
     int page, count;
     const char* text;
   };
-  for (const Field& f : {Field{4, 12, "004/012"}, Field{4, 1234, "4/1234 "}, Field{12, 1234, "12/1234"},
-                         Field{999, 1000, "999    "}, Field{1000, 1234, "1000   "}, Field{65535, 65535, "65535  "}}) {
+  for (const Field& f :
+       {Field{4, 12, "004/012"}, Field{4, 1234, "4/1234 "}, Field{12, 1234, "12/1234"},
+        Field{999, 1000, "999    "}, Field{1000, 1234, "1000   "}, Field{65535, 65535, "65535  "}}) {
     EXPECT_EQ(vk::PageFieldText(f.page, f.count), f.text);
   }
   Viewer().CurrentPage = 12;

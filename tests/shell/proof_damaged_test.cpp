@@ -136,7 +136,8 @@ TEST(ProofDamaged, UnwritableFolder) {
   // reading goes on; a bookmark stored after it reaches the settings.
   fs::remove_all(dir + "/drive_c/VK#14");
   const vktest::ReaderRun run =
-      RunDemo(dir, std::string(kToMenu) + "key Enter\nwait 200\nkey F2\nwait 500\nkey Alt+3\nwait 200\nkey Esc\nkey i\n");
+      RunDemo(dir, std::string(kToMenu) +
+                       "key Enter\nwait 200\nkey F2\nwait 500\nkey Alt+3\nwait 200\nkey Esc\nkey i\n");
   ::chmod(dir.c_str(), 0755);
   ExpectCleanEnd(run);
   EXPECT_NE(run.out.find("Mentés sikertelen: létrehozás - 1.TXT (DOS hibakód: 5)\n"), std::string::npos)
@@ -144,7 +145,8 @@ TEST(ProofDamaged, UnwritableFolder) {
   EXPECT_EQ(run.out.find("Kimentve"), std::string::npos) << run.out;
   const std::string settings = ReadWholeFile(dir + "/drive_c/VK#14/VK#14.CFG");
   ASSERT_EQ(settings.size(), 772u);
-  EXPECT_EQ(settings.substr(2 + 3 * 77, 6), std::string("\x05" "1.TXT"));
+  EXPECT_EQ(settings.substr(2 + 3 * 77, 6), std::string("\x05"
+                                                        "1.TXT"));
 }
 
 TEST(ProofDamaged, MissingOrForeignModules) {
@@ -189,9 +191,10 @@ TEST(ProofDamaged, MissingOrForeignModules) {
     SCOPED_TRACE("module from the music list refused by the library");
     const std::string dir = DemoFolder("refused_listed_module");
     damage(dir + "/VK#14_02.MOD");
-    const vktest::ReaderRun run =
-        RunDemo(dir, std::string(kToMenu) + "key F4\nwait 300\nkey Down\nkey Enter\nwait 3000\nkey Esc\nwait 200\nkey i\n",
-                {"--wav", "music.wav"}, true);
+    const vktest::ReaderRun run = RunDemo(
+        dir,
+        std::string(kToMenu) + "key F4\nwait 300\nkey Down\nkey Enter\nwait 3000\nkey Esc\nwait 200\nkey i\n",
+        {"--wav", "music.wav"}, true);
     ExpectCleanEnd(run);
     EXPECT_EQ(run.out.find("Error"), std::string::npos) << run.out;
     // The first module played until the choice, nothing in the last two

@@ -168,7 +168,8 @@ void HeadlessHost::AppendWav(const std::vector<int16_t>& samples) {
     bytes = limit - wav_data_bytes_;
     if (!wav_full_) {
       wav_full_ = true;
-      if (failure_.empty()) failure_ = options_.wav_path + " is full (4 GiB); the rest of the music is not in it";
+      if (failure_.empty())
+        failure_ = options_.wav_path + " is full (4 GiB); the rest of the music is not in it";
     }
   }
   if (bytes == 0) return;
@@ -200,9 +201,9 @@ void HeadlessHost::FinishWav() {
   // A run too short to render a frame still leaves a valid, empty file.
   if (!wav_file_ && !wav_failed_) OpenWav();
   if (!wav_file_) return;
-  const std::vector<uint8_t> header = WavHeader(static_cast<uint32_t>(audio_format_.channels),
-                                                static_cast<uint32_t>(audio_format_.rate_hz),
-                                                static_cast<uint32_t>(wav_data_bytes_));
+  const std::vector<uint8_t> header =
+      WavHeader(static_cast<uint32_t>(audio_format_.channels), static_cast<uint32_t>(audio_format_.rate_hz),
+                static_cast<uint32_t>(wav_data_bytes_));
   std::FILE* file = wav_file_.get();
   const bool ok = std::fseek(file, 0, SEEK_SET) == 0 &&
                   std::fwrite(header.data(), 1, header.size(), file) == header.size();
