@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -190,7 +192,11 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
 
   InstallQuitSignals();
   std::unique_ptr<pc::Host> host;
-  std::atomic<bool> finished{false};
+  // The headless watchdog sleeps until the run finishes or its limit
+  // passes, whichever comes first.
+  std::mutex finished_mutex;
+  std::condition_variable finished_signal;
+  bool finished = false;
   std::atomic<bool> timed_out{false};
   std::thread watchdog;
   if (o.headless) {
@@ -213,20 +219,15 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
       // A run that takes too long is asked to end as a closed window ends
       // (settings written, data file put back); one that does not follow
       // within a grace time is stopped hard.
-      watchdog = std::thread([&finished, &timed_out, limit = o.timeout_s] {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
-        while (!finished && std::chrono::steady_clock::now() < end) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (finished) return;
+      watchdog = std::thread([&, limit = o.timeout_s] {
+        std::unique_lock<std::mutex> lock(finished_mutex);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
+        if (finished_signal.wait_until(lock, end, [&] { return finished; })) return;
         timed_out = true;
         std::fprintf(stderr, "vk14: the headless run took longer than %ld s; stopped\n", limit);
         RaiseQuit();
-        end = std::chrono::steady_clock::now() + kWatchdogGrace;
-        while (!finished && std::chrono::steady_clock::now() < end) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!finished) std::_Exit(kTimeoutExitCode);
+        const auto grace_end = std::chrono::steady_clock::now() + kWatchdogGrace;
+        if (!finished_signal.wait_until(lock, grace_end, [&] { return finished; })) std::_Exit(kTimeoutExitCode);
       });
     }
   } else {
@@ -262,7 +263,11 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
       headless != nullptr && !headless->failure().empty()) {
     std::fprintf(stderr, "vk14: %s\n", headless->failure().c_str());
   }
-  finished = true;
+  {
+    const std::lock_guard<std::mutex> lock(finished_mutex);
+    finished = true;
+  }
+  finished_signal.notify_all();
   if (watchdog.joinable()) watchdog.join();
   if (timed_out) code = kTimeoutExitCode;
   return code;

@@ -21,6 +21,9 @@ void InstallQuitSignals() {
   // console writes fail; the console then stops mirroring and the run goes
   // on to its normal end.
   std::signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit fails with an error the program
+  // handles (the old settings file stays) instead of killing the run.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool QuitSignalled() { return g_signalled; }

@@ -37,6 +37,7 @@ class OutputFile {
  public:
   OutputFile(const PString& name, ExportFailure on_failure) : name_(name), on_failure_(on_failure) {
     utf8_ = pc::Choices().export_utf8;
+    if (ReservedFileName(name_)) Fail(kIoCreate, pc::kDosAccessDenied);
     const int err = pc::DosCreate(name_, handle_);
     if (err != 0) Fail(kIoCreate, err);
     open_ = true;

@@ -63,9 +63,18 @@ void ReadSettings() {
     s.SettingsFileName = kFallbackName;
   }
 
-  uint16_t attributes = 0;
-  const bool have_attributes = pc::DosGetAttributes(s.SettingsFileName, attributes) == 0;
-  if (have_attributes) pc::DosSetAttributes(s.SettingsFileName, 0);
+  // The file's attributes are cleared while it is read and put back on
+  // every way out.
+  struct KeptAttributes {
+    const PString& name;
+    uint16_t saved = 0;
+    bool have = false;
+    ~KeptAttributes() {
+      if (have) pc::DosSetAttributes(name, saved);
+    }
+  } kept{s.SettingsFileName};
+  kept.have = pc::DosGetAttributes(s.SettingsFileName, kept.saved) == 0;
+  if (kept.have) pc::DosSetAttributes(s.SettingsFileName, 0);
 
   SettingsRecord record;
   bool loaded = false;
@@ -74,12 +83,8 @@ void ReadSettings() {
     uint32_t got = 0;
     if (pc::DosRead(handle, &record, sizeof record, got) == 0 && got == sizeof record) loaded = true;
     const int err = pc::DosClose(handle);
-    if (err != 0) {
-      if (have_attributes) pc::DosSetAttributes(s.SettingsFileName, attributes);
-      IoFailure(kIoClose, s.SettingsFileName, err);
-    }
+    if (err != 0) IoFailure(kIoClose, s.SettingsFileName, err);
   }
-  if (have_attributes) pc::DosSetAttributes(s.SettingsFileName, attributes);
 
   s.Record = loaded ? record : SettingsRecord{};
   s.Read = true;

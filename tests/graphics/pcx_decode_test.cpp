@@ -97,7 +97,11 @@ TEST(PcxDecode, DrawsAcrossTheBankEndWithAnyGranularity) {
     layout.stream = {1, 2, 3, 4, 5, 6, 7, 8};
     rig.Add("B.PCX", MakePcx(layout));
     rig.Bind();
+    const uint64_t calls = pc::Vga().bank_calls;
     vk::DrawPicture("B.PCX", 255, 102, false);
+    // Bank 0 before the lookup and at the start, bank 1 for the second
+    // pixel; the second row stays in bank 1.
+    EXPECT_EQ(pc::Vga().bank_calls - calls, 3u);
     // (255, 102) is offset 65535, the last byte of bank 0.
     EXPECT_EQ(pc::Vga().memory[65535], 1);
     EXPECT_EQ(pc::Vga().memory[65536], 2);

@@ -2,6 +2,9 @@
 // positions, the last pixel, rectangles, the retrace.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "graphics/screen.h"
 #include "host/headless/headless_host.h"
 #include "platform/clock.h"
@@ -76,6 +79,53 @@ TEST_P(ScreenTest, FillRectAndFrame) {
   EXPECT_EQ(At(101, 101), 0);
   EXPECT_EQ(At(102, 101), 0);
   EXPECT_EQ(At(103, 101), 6);
+}
+
+// FillRect writes runs of pixels; what it leaves (memory, window
+// positions, bank calls, the remembered bank) must be what PutPixel for
+// every pixel, rows outer, leaves.
+TEST_P(ScreenTest, FillRectLeavesWhatPixelByPixelLeaves) {
+  struct Case {
+    const char* what;
+    uint16_t x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {"the whole screen", 0, 0, 639, 479},
+      {"rows across the end of bank 0", 200, 100, 300, 104},
+      {"whole rows from a bank end", 0, 101, 639, 205},
+      {"rows wider than the screen wrap", 600, 50, 700, 52},
+      {"640-wide rows starting mid-row", 5, 300, 644, 303},
+      {"rows past the screen's end", 0, 470, 639, 500},
+      {"banks past 255 compare by their low byte", 0, 26213, 700, 26216},
+      {"one pixel, the last of the screen", 639, 479, 639, 479},
+  };
+  uint64_t calls_before = 0;
+  auto state = [&] {
+    const pc::VgaState& v = pc::Vga();
+    return std::make_tuple(std::vector<uint8_t>(v.memory.begin(), v.memory.end()),
+                           v.bank_calls - calls_before, v.window_position[0], v.window_position[1],
+                           vk::Screen().CurrentBank);
+  };
+  for (uint8_t attributes : {uint8_t{0x07}, uint8_t{0x03}}) {  // window A writes, or B does
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      pc::Vga().config.window_a_attributes = attributes;
+      auto start = [&] {
+        pc::Vga().memory.fill(0);
+        vk::SetGraphicsMode();
+        vk::SelectWriteBank(2);
+        calls_before = pc::Vga().bank_calls;
+      };
+      start();
+      vk::FillRect(c.x1, c.y1, c.x2, c.y2, 9);
+      const auto spans = state();
+      start();
+      for (uint32_t y = c.y1; y <= c.y2; ++y)
+        for (uint32_t x = c.x1; x <= c.x2; ++x)
+          vk::PutPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y), 9);
+      EXPECT_TRUE(spans == state());
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Granularity, ScreenTest, ::testing::Values(64, 4));

@@ -32,12 +32,13 @@ TEST(ProofDamaged, TruncatedOrRandomDataFileEndsNormally) {
   struct Case {
     const char* what;
     std::string bytes;
+    bool fits;  // long enough for the directory
   };
   const Case cases[] = {
-      {"empty", ""},
-      {"first kilobyte", built.substr(0, 1024)},
-      {"first half", built.substr(0, built.size() / 2)},
-      {"random bytes", RandomBytes(built.size(), 14)},
+      {"empty", "", false},
+      {"first kilobyte", built.substr(0, 1024), false},
+      {"first half", built.substr(0, built.size() / 2), false},
+      {"random bytes", RandomBytes(built.size(), 14), true},
   };
   for (const auto& c : cases) {
     for (const bool xms : {true, false}) {
@@ -46,13 +47,21 @@ TEST(ProofDamaged, TruncatedOrRandomDataFileEndsNormally) {
       WriteWholeFile(dir + "/VK#14.DAT", c.bytes);
       std::vector<std::string> args;
       if (!xms) args.push_back("NOXMS");
-      ExpectCleanEnd(RunDemo(dir, kFullSession, args));
+      const vktest::ReaderRun run = RunDemo(dir, kFullSession, args);
       const std::string after = ReadWholeFile(dir + "/VK#14.DAT");
+      if (!c.fits) {
+        // Error 1 before anything is written: the file stays as it was.
+        EXPECT_EQ(run.exit_code, 1) << run.out;
+        EXPECT_NE(run.out.find("Hiba a DAT file-ban!"), std::string::npos) << run.out;
+        EXPECT_EQ(after, c.bytes);
+        continue;
+      }
+      ExpectCleanEnd(run);
       if (xms) {
         EXPECT_EQ(after, c.bytes);
       } else {
-        // Cut (or grown) to just behind SEARCH.TXT; the bytes before the
-        // generated pages' places are the ones found.
+        // Cut to just behind SEARCH.TXT; the bytes before the generated
+        // pages' places are the ones found.
         EXPECT_EQ(static_cast<int64_t>(after.size()), search_end);
         const size_t kept = std::min<size_t>(c.bytes.size(), DemoRows()["BOOKMARK.TXT"].offset);
         EXPECT_EQ(after.substr(0, kept), c.bytes.substr(0, kept));
