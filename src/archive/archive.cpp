@@ -262,7 +262,7 @@ bool LockIssue() {
   ArchiveState& a = State();
   uint16_t handle = 0;
   if (pc::DosOpen(kDataFileName, pc::DosAccess::kRead, handle) != 0) return true;
-  const int err = pc::DosLock(handle);
+  const int err = pc::DosLock(handle, pc::DosLockMode::kShared);
   if (err != 0) {
     pc::DosClose(handle);
     // A file system without locks lets the reader go on unlocked.
@@ -271,6 +271,12 @@ bool LockIssue() {
   a.IssueLock = handle;
   a.IssueLocked = true;
   return true;
+}
+
+bool LockIssueForWriting() {
+  ArchiveState& a = State();
+  if (!a.IssueLocked) return true;
+  return pc::DosLock(a.IssueLock, pc::DosLockMode::kExclusive) != pc::kDosSharingViolation;
 }
 
 void UnlockIssue() {

@@ -156,6 +156,10 @@ void StartUp() {
   pc::ConsoleWriteLine();
 
   OpenIssueData();
+  if (!Archive().DataFileReadOnly && !LockIssueForWriting()) {
+    pc::ConsoleWriteLine(kIssueInUse);
+    throw pc::ProgramExit{kIssueInUseExitCode};
+  }
   // A data file that does not belong to the directory is never read,
   // written or cut.
   if (!DataFileMatchesDirectory()) ErrorExit(1);
