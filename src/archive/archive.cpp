@@ -262,7 +262,7 @@ bool LockIssue() {
   ArchiveState& a = State();
   uint16_t handle = 0;
   if (pc::DosOpen(kDataFileName, pc::DosAccess::kRead, handle) != 0) return true;
-  const int err = pc::DosLock(handle);
+  const int err = pc::DosLock(handle, pc::DosLockMode::kShared);
   if (err != 0) {
     pc::DosClose(handle);
     // A file system without locks lets the reader go on unlocked.
@@ -271,6 +271,12 @@ bool LockIssue() {
   a.IssueLock = handle;
   a.IssueLocked = true;
   return true;
+}
+
+bool LockIssueForWriting() {
+  ArchiveState& a = State();
+  if (!a.IssueLocked) return true;
+  return pc::DosLock(a.IssueLock, pc::DosLockMode::kExclusive) != pc::kDosSharingViolation;
 }
 
 void UnlockIssue() {
@@ -377,7 +383,9 @@ void IoFailure(const char* operation, std::string_view file, int dos_error) {
   line += std::to_string(dos_error);
   line += ")";
   pc::ConsoleWriteLine(line);
-  ReleaseXms();
+  // The XMS copy stays as it is: the end of the run frees it, and until then
+  // the run's data mode is still known (a disk-mode run is cut back, an XMS
+  // run never), also to a caller that reports the failure and goes on.
   throw pc::ProgramExit{kIoFailureExitCode};
 }
 

@@ -10,46 +10,48 @@ namespace host {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vk14 [host options] [switches]\n"
-    "Reads VORNIKAL #14: VK#14.DAT in the current folder when there is one (the\n"
-    "folder then also keeps the settings and exports, as under DOS), else the\n"
-    "issue installed with the reader, with settings and exports kept in\n"
-    "$XDG_DATA_HOME/vornikal14 (default ~/.local/share/vornikal14).\n"
-    "\n"
-    "Switches (anywhere inside any argument, in any case, dashes or not):\n"
-    "  NOSOUND   no music and no sound set-up\n"
-    "  NOXMS     read from the data file instead of a copy in memory\n"
-    "  SETUP     forget SOUND.CFG and ask for the sound settings again\n"
-    "  KIMENT    export every article as a text file and end\n"
-    "  NOANIM    no opening and closing animations\n"
-    "\n"
-    "Host options:\n"
-    "  -h, --help          this text\n"
-    "  --version           the reader's version\n"
-    "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
-    "  --drive-c DIR       host folder of drive C: (default\n"
-    "                      $XDG_DATA_HOME/vornikal14/drive_c)\n"
-    "  --record FILE       write this session's input as a replay script\n"
-    "  --headless          no window: virtual clock, scripted input\n"
-    "  --play FILE         (headless) replay script to read input from\n"
-    "  --shots DIR         (headless) folder for the script's screenshots\n"
-    "  --wav FILE          (headless) render the music to a WAV file\n"
-    "  --timeout SEC       (headless) abort a run that takes longer (default 900)\n"
-    "Test options:\n"
-    "  --issue-table FILE  bind a directory table written by the issue builder\n"
-    "  --audio off         no sound output\n"
-    "  --no-display        no display (VESA detection fails)\n"
-    "  --no-mouse          no mouse driver\n"
-    "  --no-xms-driver     no XMS driver\n"
-    "  --mem-free BYTES    largest free block of conventional memory\n"
-    "  --xms-free KB       largest free XMS block\n"
-    "  --vbe-granularity KB  window granularity of the video adapter (64 or 4)\n"
-    "\n"
-    "Exit codes: 0 a normal run; 1 a sound-library error; 2, 3, 5 the\n"
-    "program's start-up errors; 100 an I/O error; 64 a command line refused by\n"
-    "the host (this text names the options it takes); 124 a headless run\n"
-    "stopped by --timeout.\n";
+constexpr const char* kUsage = "usage: vk14 [host options] [switches]\n"
+                               "Reads VORNIKAL #14: VK#14.DAT in the current folder when there is one (the\n"
+                               "folder then also keeps the settings and exports, as under DOS), else the\n"
+                               "issue installed with the reader, with settings and exports kept in\n"
+                               "$XDG_DATA_HOME/vornikal14 (default ~/.local/share/vornikal14).\n"
+                               "\n"
+                               "Switches (anywhere inside any argument, in any case, dashes or not):\n"
+                               "  NOSOUND   no music and no sound set-up\n"
+                               "  NOXMS     read from the data file instead of a copy in memory\n"
+                               "  SETUP     forget SOUND.CFG and ask for the sound settings again\n"
+                               "  KIMENT    export every article as a text file and end\n"
+                               "  NOANIM    no opening and closing animations\n"
+                               "\n"
+                               "Host options:\n"
+                               "  -h, --help          this text\n"
+                               "  --version           the reader's version\n"
+                               "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
+                               "  --export-utf8       write exported articles (F2, KIMENT) in UTF-8 with\n"
+                               "                      LF line ends instead of the magazine's code page\n"
+                               "  --drive-c DIR       host folder of drive C: (default\n"
+                               "                      $XDG_DATA_HOME/vornikal14/drive_c)\n"
+                               "  --record FILE       write this session's input as a replay script\n"
+                               "  --headless          no window: virtual clock, scripted input\n"
+                               "  --play FILE         (headless) replay script to read input from\n"
+                               "  --shots DIR         (headless) folder for the script's screenshots\n"
+                               "  --wav FILE          (headless) render the music to a WAV file\n"
+                               "  --timeout SEC       (headless) end a run that takes longer, as a closed\n"
+                               "                      window does, with exit code 124 (default 900)\n"
+                               "Test options:\n"
+                               "  --issue-table FILE  bind a directory table written by the issue builder\n"
+                               "  --audio off         no sound output\n"
+                               "  --no-display        no display (VESA detection fails)\n"
+                               "  --no-mouse          no mouse driver\n"
+                               "  --no-xms-driver     no XMS driver\n"
+                               "  --mem-free BYTES    largest free block of conventional memory\n"
+                               "  --xms-free KB       largest free XMS block\n"
+                               "  --vbe-granularity KB  window granularity of the video adapter (64 or 4)\n"
+                               "\n"
+                               "Exit codes: 0 a normal run; 1 a sound-library error; 2, 3, 5 the\n"
+                               "program's start-up errors; 100 an I/O error; 64 a command line refused by\n"
+                               "the host (this text names the options it takes); 124 a headless run\n"
+                               "stopped by --timeout.\n";
 
 constexpr const char* kVersion = "vk14 (VORNIKAL #14 reader) " VK14_VERSION "\n";
 
@@ -106,6 +108,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--export-utf8") {
+      o.export_utf8 = true;
     } else if (arg == "--play") {
       ok = value(o.play);
     } else if (arg == "--shots") {

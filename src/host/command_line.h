@@ -18,6 +18,7 @@ inline constexpr int kUsageExitCode = 64;
 struct Options {
   bool headless = false;
   bool fullscreen = false;
+  bool export_utf8 = false;
   std::string play, shots = ".", drive_c, record, wav, issue_table;
   bool audio = true, display = true, mouse = true, xms_driver = true;
   long mem_free = -1, xms_free = -1, granularity = 64, timeout_s = 900;

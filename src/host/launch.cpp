@@ -1,5 +1,6 @@
 #include "host/launch.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "host/places.h"
 #include "host/sdl/sdl_host.h"
 #include "host/signals.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
@@ -29,6 +31,10 @@
 namespace host {
 
 namespace {
+
+// Exit code of a headless run stopped by --timeout.
+constexpr int kTimeoutExitCode = 124;
+constexpr auto kWatchdogGrace = std::chrono::seconds(10);
 
 std::string ReadFile(const std::string& path, bool& ok) {
   std::ifstream in(path, std::ios::binary);
@@ -70,6 +76,7 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   std::mutex finished_mutex;
   std::condition_variable finished_signal;
   bool finished = false;
+  std::atomic<bool> timed_out{false};
   std::thread watchdog;
   if (o.headless) {
     HeadlessOptions headless;
@@ -88,13 +95,19 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
     headless.wav_path = o.wav;
     host = std::make_unique<HeadlessHost>(std::move(headless));
     if (o.timeout_s > 0) {
+      // A run that takes too long is asked to end as a closed window ends
+      // (settings written, data file put back); one that does not follow
+      // within a grace time is stopped hard.
       watchdog = std::thread([&, limit = o.timeout_s] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
         std::unique_lock<std::mutex> lock(finished_mutex);
-        if (!finished_signal.wait_until(lock, end, [&] { return finished; })) {
-          std::fprintf(stderr, "vk14: the headless run took longer than %ld s; stopped\n", limit);
-          std::_Exit(124);
-        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
+        if (finished_signal.wait_until(lock, end, [&] { return finished; })) return;
+        timed_out = true;
+        std::fprintf(stderr, "vk14: the headless run took longer than %ld s; stopped\n", limit);
+        RaiseQuit();
+        const auto grace_end = std::chrono::steady_clock::now() + kWatchdogGrace;
+        if (!finished_signal.wait_until(lock, grace_end, [&] { return finished; }))
+          std::_Exit(kTimeoutExitCode);
       });
     }
   } else {
@@ -125,8 +138,12 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   if (o.xms_free >= 0) pc::Xms().largest_free_kb = static_cast<uint16_t>(o.xms_free);
   pc::Vga().config.granularity_kb = static_cast<uint8_t>(o.granularity);
 
+  pc::Choices().export_utf8 = o.export_utf8;
+
   vk::BindIssue(table);
-  const int code = vk::RunReader();
+  int code = vk::RunReader();
+  // The last row of the quit screen may lack its line end.
+  pc::ConsoleFlushMirror();
   host->CloseAudio();
 
   if (auto* headless = dynamic_cast<HeadlessHost*>(host.get());
@@ -139,6 +156,7 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   }
   finished_signal.notify_all();
   if (watchdog.joinable()) watchdog.join();
+  if (timed_out) code = kTimeoutExitCode;
   return code;
 }
 

@@ -471,10 +471,10 @@ int DosClose(uint16_t handle) {
   return kDosOk;
 }
 
-int DosLock(uint16_t handle) {
+int DosLock(uint16_t handle, DosLockMode mode) {
   const int fd = HostFd(handle);
   if (fd < 0) return kDosInvalidHandle;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return kDosOk;
+  if (::flock(fd, (mode == DosLockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) return kDosOk;
   return errno == EWOULDBLOCK ? kDosSharingViolation : kDosAccessDenied;
 }
 

@@ -100,9 +100,12 @@ int DosFileSize(uint16_t handle, uint32_t& size);
 int DosTruncate(uint16_t handle);  // cut the file at the current position
 int DosClose(uint16_t handle);
 
-// An advisory lock on the handle's file, held until the handle is closed;
-// kDosSharingViolation while another program holds one.
-int DosLock(uint16_t handle);
+// An advisory lock on the handle's file, held until the handle is closed:
+// shared locks of several programs go together, an exclusive one goes
+// alone; kDosSharingViolation while another program's lock is in the way.
+// Taking the other kind on the same handle changes the lock.
+enum class DosLockMode { kShared, kExclusive };
+int DosLock(uint16_t handle, DosLockMode mode);
 
 int DosGetAttributes(std::string_view path, uint16_t& attributes);
 int DosSetAttributes(std::string_view path, uint16_t attributes);
