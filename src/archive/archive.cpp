@@ -394,7 +394,9 @@ void IoFailure(const char* operation, std::string_view file, int dos_error) {
   line += std::to_string(dos_error);
   line += ")";
   pc::ConsoleWriteLine(line);
-  ReleaseXms();
+  // The XMS copy stays as it is: the end of the run frees it, and until then
+  // the run's data mode is still known (a disk-mode run is cut back, an XMS
+  // run never), also to a caller that reports the failure and goes on.
   throw pc::ProgramExit{kIoFailureExitCode};
 }
 
