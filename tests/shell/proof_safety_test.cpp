@@ -395,6 +395,29 @@ TEST(ProofSafety, ASecondReaderOfTheIssueTouchesNothing) {
   ::close(fd);
   // Once the first reader is gone the issue opens again.
   ExpectCleanEnd(place.Run(std::string(kToMenu) + kSession));
+
+  // A reader of a data file it cannot write holds a shared lock: a reader
+  // that would write ends, its file put back as it was; one that only reads
+  // (here through a link to a system copy) goes along.
+  const int shared = ::open((place.run / "VK#14.DAT").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(shared, LOCK_SH), 0);
+  const Listing before_writer = place.RunFolder();
+  const vktest::ReaderRun writer = place.Run(std::string(kToMenu) + kSession, {"NOXMS"});
+  EXPECT_EQ(writer.exit_code, 75);
+  EXPECT_NE(writer.out.find("A VORNIKAL #14 már nyitva van"), std::string::npos) << writer.out;
+  EXPECT_EQ(place.RunFolder(), before_writer);
+  ::close(shared);
+
+  const fs::path system = place.outer / "system" / "VK#14.DAT";
+  fs::create_directories(system.parent_path());
+  fs::rename(place.run / "VK#14.DAT", system);
+  fs::create_symlink(system, place.run / "VK#14.DAT");
+  const std::string dat = ReadWholeFile(system.string());
+  const int reader = ::open(system.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(reader, LOCK_SH), 0);
+  ExpectCleanEnd(place.Run(std::string(kToMenu) + kSession, {"NOXMS"}));
+  ::close(reader);
+  EXPECT_EQ(ReadWholeFile(system.string()), dat);
 }
 
 // Before: a data file the user cannot write was "missing". Now it is read
