@@ -2,6 +2,7 @@
 // folder /vk14 (and any kept settings from the browser's storage) before
 // this runs; the page's address gives the switches (?NOANIM&KIMENT).
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -28,6 +29,9 @@ EM_JS(void, vk14_ended, (int code), {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The browser's file system starts with a mask that takes away every
+  // permission (new files would read as read-only to DOS); a desktop's.
+  ::umask(022);
   host::WebHost web;
   web.Start();
   if (chdir(kRunFolder) != 0) {
