@@ -40,6 +40,10 @@ constexpr const char* kUsage =
     "Host options:\n"
     "  --help              this text\n"
     "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
+    "  --scale N           open the window at N times 640x480 (default: the\n"
+    "                      largest that fits the desktop)\n"
+    "  --verbose           name the video driver, renderer and audio buffer\n"
+    "                      chosen, and the present figures at the end\n"
     "  --drive-c DIR       host folder of drive C: (default\n"
     "                      $XDG_DATA_HOME/vornikal14/drive_c)\n"
     "  --record FILE       write this session's input as a replay script\n"
@@ -63,7 +67,8 @@ struct Options {
   bool fullscreen = false;
   std::string play, shots = ".", drive_c, record, wav, issue_table;
   bool audio = true, display = true, mouse = true, xms_driver = true;
-  long mem_free = -1, xms_free = -1, granularity = 64, timeout_s = 900;
+  long mem_free = -1, xms_free = -1, granularity = 64, timeout_s = 900, scale = 0;
+  bool verbose = false;
   std::vector<std::string> program_args;
 };
 
@@ -110,6 +115,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--scale") {
+      ok = number(o.scale) && o.scale >= 1 && o.scale <= 16;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else if (arg == "--play") {
       ok = value(o.play);
     } else if (arg == "--shots") {
@@ -210,7 +219,8 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
       });
     }
   } else {
-    auto sdl = std::make_unique<SdlHost>(SdlOptions{o.record, o.fullscreen});
+    auto sdl =
+        std::make_unique<SdlHost>(SdlOptions{o.record, o.fullscreen, static_cast<int>(o.scale), o.verbose});
     if (!o.display || !sdl->Start()) {
       // No display: the program finds no VESA adapter and ends with its
       // error; a host without a window stands in.
