@@ -10,10 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "anim/fli_decode.h"
-#include "../tests/fli_libav.h"
+#include "format/fli_decode.h"
+#include "anim/fli_libav.h"
 
-#ifdef VK14_FLIGEN
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,4 +77,3 @@ BENCHMARK(BM_LibavcodecFlic)->Arg(0)->Arg(1);
 #endif
 
 }  // namespace
-#endif

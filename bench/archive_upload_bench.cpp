@@ -1,7 +1,10 @@
-// The XMS upload of the full-size issue against a plain read-and-XOR of the
-// same file, and name lookup over the issue's directory.
+// The XMS upload of the full-size issue against a plain read, XOR and copy
+// of the same file, and name lookup over the issue's directory.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -44,24 +47,41 @@ void BM_XmsUpload(benchmark::State& state) {
 }
 BENCHMARK(BM_XmsUpload)->Unit(benchmark::kMillisecond);
 
-void BM_PlainReadAndXor(benchmark::State& state) {
+// The fair peer of the upload: the same file read in the same 30000-byte
+// pieces, XOR-ed 8 bytes at a time and copied into a fresh block of the
+// size the upload allocates (the data plus 768 KB of room).
+void BM_PlainReadXorCopy(benchmark::State& state) {
   const FullIssue& issue = Issue();
   if (!issue.ok) return state.SkipWithError("no full-size issue");
-  const uint8_t key = issue.table.scramble_key;
-  std::vector<uint8_t> memory;
+  const uint64_t key = 0x0101010101010101ull * issue.table.scramble_key;
+  const size_t file_bytes = static_cast<size_t>(fs::file_size(issue.dat));
+  const size_t block_bytes = (file_bytes / 1024 + 768) * 1024;
+  alignas(8) uint8_t piece[30000];
   for (auto _ : state) {
-    std::ifstream in(issue.dat, std::ios::binary);
-    memory.clear();
-    char piece[30000];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-      const auto n = static_cast<size_t>(in.gcount());
-      for (size_t i = 0; i < n; ++i) memory.push_back(static_cast<uint8_t>(piece[i]) ^ key);
+    std::unique_ptr<uint8_t[]> block(new uint8_t[block_bytes]);
+    const int fd = ::open(issue.dat.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t at = 0;
+    ssize_t n = 0;
+    while ((n = ::read(fd, piece, sizeof piece)) > 0) {
+      const size_t count = static_cast<size_t>(n);
+      size_t i = 0;
+      for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, piece + i, 8);
+        word ^= key;
+        std::memcpy(piece + i, &word, 8);
+      }
+      for (; i < count; ++i) piece[i] = static_cast<uint8_t>(piece[i] ^ key);
+      std::memcpy(block.get() + at, piece, count);
+      at += count;
     }
-    benchmark::DoNotOptimize(memory.data());
+    ::close(fd);
+    benchmark::DoNotOptimize(block.get());
+    benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(memory.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file_bytes));
 }
-BENCHMARK(BM_PlainReadAndXor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadXorCopy)->Unit(benchmark::kMillisecond);
 
 void BM_FindEntry(benchmark::State& state) {
   const FullIssue& issue = Issue();

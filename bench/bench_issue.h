@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "shell/shell.h"
 
 namespace vkbench {
 
@@ -57,6 +58,7 @@ struct IssueWorkspace {
     pc::BootMachine(host, {});
     pc::Console().mirror_to_stdout = false;
     vk::ResetArchiveState();
+    vk::ResetProgram();
     vk::BindIssue(issue.table);
   }
   ~IssueWorkspace() {

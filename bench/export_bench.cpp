@@ -1,17 +1,22 @@
-// KIMENT over the full-size issue: every article exported and every picture
-// extracted into a fresh folder, as the switch does it.
+// KIMENT: every article exported and every picture extracted into a fresh
+// folder, as the switch does it. Over the full-size issue, and per exported
+// row over the demo issue and over an issue the builder makes of 30 copies
+// of the demo's entries (the cost of one row must not grow with the issue).
 #include <benchmark/benchmark.h>
-
-#include "bench_issue.h"
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "archive/archive.h"
+#include "bench_issue.h"
 #include "host/headless/headless_host.h"
+#include "issue_build.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/exit.h"
@@ -21,16 +26,22 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace ib = vk::issuebuild;
 
-void BM_KimentFullIssue(benchmark::State& state) {
-  const vkbench::BenchIssue& issue = vkbench::FullSizeIssue();
-  if (!issue.ok) return state.SkipWithError("no full-size issue");
-  const auto& rows = issue.rows;
+// Rows KIMENT writes a file for: articles and pictures other than buttons.
+int ExportedRows(const vkbench::BenchIssue& issue) {
+  int n = 0;
+  for (const std::string& name : issue.names) {
+    const std::string ext = ib::ExtensionOf(name);
+    if (ext == "TXT" && name != "SEARCH.TXT" && name != "IMPRESUM.TXT" && name != "BOOKMARK.TXT") ++n;
+    if (ext == "PCX" && name.compare(0, 4, "GOMB") != 0) ++n;
+  }
+  return n;
+}
 
+void RunKiment(benchmark::State& state, const vkbench::BenchIssue& issue) {
   vkbench::IssueWorkspace ws(issue);
   vk::OpenDataFile();
-  int64_t bytes = 0;
-  for (const auto& r : rows) bytes += r.size;
   for (auto _ : state) {
     pc::Console() = pc::ConsoleState{};
     pc::Console().mirror_to_stdout = false;
@@ -39,8 +50,77 @@ void BM_KimentFullIssue(benchmark::State& state) {
     } catch (const pc::ProgramExit&) {
     }
   }
+  vk::CloseDataFile();
+  state.counters["rows"] = ExportedRows(issue);
+}
+
+void BM_KimentFullIssue(benchmark::State& state) {
+  const vkbench::BenchIssue& issue = vkbench::FullSizeIssue();
+  if (!issue.ok) return state.SkipWithError("no full-size issue");
+  RunKiment(state, issue);
+  int64_t bytes = 0;
+  for (const auto& r : issue.rows) bytes += r.size;
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_KimentFullIssue)->Unit(benchmark::kMillisecond);
+
+// The demo issue with `copies` - 1 more copies of every entry the reader
+// does not open by name, renamed, built by the issue builder into a folder
+// of its own.
+const vkbench::BenchIssue& ScaledDemoIssue(int copies) {
+  static std::unique_ptr<vkbench::BenchIssue> issue;
+  static fs::path dir;
+  if (issue != nullptr) return *issue;
+  issue = std::make_unique<vkbench::BenchIssue>();
+  const vkbench::BenchIssue& demo = vkbench::DemoIssue();
+  if (!demo.ok) return *issue;
+  const std::string data = ib::ReadWholeFile(demo.dat);
+  ib::Issue scaled;
+  scaled.key = demo.table.scramble_key;
+  std::vector<ib::Entry> plain;
+  for (const vk::CompiledRow& r : demo.rows) {
+    ib::Entry e{r.name, data.substr(static_cast<size_t>(r.offset), static_cast<size_t>(r.size))};
+    if (ib::IsScrambled(e.name))
+      for (char& c : e.bytes) c = static_cast<char>(c ^ scaled.key);
+    plain.push_back(std::move(e));
+  }
+  const auto& required = ib::RequiredEntries();
+  ib::Entry search = plain.back();  // SEARCH.TXT stays last
+  plain.pop_back();
+  scaled.entries = plain;
+  for (int copy = 1; copy < copies; ++copy) {
+    int index = 0;
+    for (const ib::Entry& e : plain) {
+      if (std::find(required.begin(), required.end(), e.name) != required.end()) continue;
+      const std::string number = std::to_string(100000 * copy + index++);  // 6 or 7 digits
+      scaled.entries.push_back({"C" + number + "." + ib::ExtensionOf(e.name), e.bytes});
+    }
+  }
+  scaled.entries.push_back(search);
+  std::string tmpl = (fs::temp_directory_path() / "vk14-scaled-XXXXXX").string();
+  dir = mkdtemp(tmpl.data());
+  try {
+    ib::BuildIssue(scaled, ib::Outputs{dir, {}}, false);
+    vkbench::LoadBenchIssue(dir, *issue);
+  } catch (const std::exception&) {
+    issue->ok = false;
+  }
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  });
+  return *issue;
+}
+
+// Per exported row: the demo issue (copies = 1) and 30 times its size.
+void BM_KimentPerRow(benchmark::State& state) {
+  const int copies = static_cast<int>(state.range(0));
+  const vkbench::BenchIssue& issue = copies == 1 ? vkbench::DemoIssue() : ScaledDemoIssue(copies);
+  if (!issue.ok) return state.SkipWithError("issue not built");
+  RunKiment(state, issue);
+  const int rows = ExportedRows(issue);
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_KimentPerRow)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../tests/graphics_rig.h"
+#include "support/rig.h"
 #include "format/pcx_write.h"
 #include "graphics/pcx.h"
 #include "graphics/text.h"
@@ -43,7 +43,7 @@ std::vector<uint8_t> ScreenPicture() {
 }
 
 void BM_ShowScreenPicture(benchmark::State& state) {
-  vktest::GraphicsRig rig("wait 100000000\n");
+  vktest::Rig rig("wait 100000000\n");
   const std::vector<uint8_t> bytes = ScreenPicture();
   rig.Add("SCREEN.PCX", bytes);
   rig.Bind();
@@ -89,7 +89,7 @@ BENCHMARK(BM_LibavPcx)->Unit(benchmark::kMillisecond);
 
 // A viewer page: 18 rows of 80 characters.
 void BM_DrawTextPage(benchmark::State& state) {
-  vktest::GraphicsRig rig("wait 100000000\n");
+  vktest::Rig rig("wait 100000000\n");
   std::string row;
   for (int i = 0; i < 80; ++i) row.push_back(static_cast<char>(0x41 + i % 58));
   for (auto _ : state) {

@@ -28,7 +28,8 @@
 #include "platform/machine.h"
 #include "reader/page.h"
 #include "reader/viewer.h"
-#include "shell/history.h"
+#include "session/history.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -57,11 +58,7 @@ struct Workspace {
     pc::BootMachine(*host, {});
     pc::Console().mirror_to_stdout = false;
     vk::ResetArchiveState();
-    vk::ResetViewerState();
-    vk::ResetHistoryState();
-    vk::ResetPointerState();
-    vk::ResetPaletteState();
-    vk::ResetInputState();
+    vk::ResetProgram();
     vk::BindIssue(Issue().table);
     vk::OpenDataFile();
     vk::SetGraphicsMode();

@@ -21,7 +21,7 @@
 #include "platform/machine.h"
 #include "reader/page.h"
 #include "reader/search.h"
-#include "shell/history.h"
+#include "session/history.h"
 
 namespace {
 

@@ -9,10 +9,8 @@
 
 #include "archive/archive.h"
 #include "archive/xms_cache.h"
-#include "graphics/palette.h"
-#include "graphics/pointer.h"
+#include "format/data_file.h"
 #include "graphics/screen.h"
-#include "graphics/transition.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
 #include "input/input.h"
@@ -21,12 +19,7 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/soundlib/soundlib.h"
-#include "reader/page.h"
-#include "reader/search.h"
-#include "shell/history.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
-#include "sound/music.h"
 
 namespace fuzzrig {
 
@@ -50,12 +43,6 @@ std::unique_ptr<host::HeadlessHost>& Host() {
   return host;
 }
 
-// Row names must outlive the binding.
-std::vector<std::string>& Names() {
-  static std::vector<std::string> names;
-  return names;
-}
-
 }  // namespace
 
 void Boot(std::string_view script, bool graphics) {
@@ -71,17 +58,7 @@ void Boot(std::string_view script, bool graphics) {
   Host() = std::move(next);
   pc::Console().mirror_to_stdout = false;
 
-  vk::ResetScreenState();
-  vk::ResetPaletteState();
-  vk::ResetPointerState();
-  vk::ResetInputState();
-  vk::ResetTransitionState();
-  vk::ResetMusicState();
-  vk::ResetSettingsState();
-  vk::ResetViewerState();
-  vk::ResetSearchState();
-  vk::ResetHistoryState();
-  vk::ResetShellState();
+  vk::ResetProgram();
   pc::SoundResetLibrary();
   if (graphics) {
     vk::SetGraphicsMode();
@@ -90,20 +67,13 @@ void Boot(std::string_view script, bool graphics) {
 }
 
 void BindIssue(const std::vector<Entry>& entries, bool xms) {
-  static std::vector<vk::CompiledRow> rows;
+  static vk::LoadedIssueTable table;
   constexpr uint8_t kKey = 0x6B;
-  std::string file;
-  rows.clear();
-  Names().clear();
-  for (const auto& e : entries) Names().push_back(e.name);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const bool plain = entries[i].name.ends_with(".FLI");
-    rows.push_back({Names()[i].c_str(), static_cast<int32_t>(file.size()),
-                    static_cast<int32_t>(entries[i].bytes.size()), entries[i].pages});
-    for (char c : entries[i].bytes) file.push_back(plain ? c : static_cast<char>(c ^ kKey));
-  }
-  WriteFile(vk::kDataFileName, file);
-  vk::BindIssue(vk::IssueTable{rows.data(), rows.size(), kKey});
+  std::vector<vk::fmt::DataEntry> data;
+  for (const auto& e : entries) data.push_back({e.name, std::string(e.bytes), e.pages});
+  vk::fmt::WriteDataFile(vk::kDataFileName, data, kKey);
+  vk::TableOfRows(vk::fmt::DataRows(data), kKey, table);
+  vk::BindIssue(table.table);
   if (!vk::OpenDataFile()) std::abort();
   vk::Archive().BuffersAllocated = true;
   if (xms) vk::UploadToXms(true);

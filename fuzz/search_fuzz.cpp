@@ -4,7 +4,7 @@
 // viewer with the hits marked.
 #include <algorithm>
 
-#include "archive/text.h"
+#include "format/text.h"
 #include "fuzz_rig.h"
 #include "issue_build.h"
 #include "reader/page.h"

@@ -7,7 +7,7 @@
 #include "fuzz_rig.h"
 #include "reader/bookmarks.h"
 #include "reader/viewer.h"
-#include "shell/settings.h"
+#include "session/settings.h"
 
 namespace {
 

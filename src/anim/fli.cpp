@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "anim/fli_decode.h"
+#include "format/fli_decode.h"
 #include "archive/archive.h"
 #include "graphics/pcx.h"
 #include "graphics/pointer.h"
@@ -17,8 +17,8 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
+#include "session/settings.h"
+#include "session/session.h"
 
 namespace vk {
 namespace {
@@ -41,10 +41,7 @@ struct ScreenSink {
   }
   void DacIndex(uint8_t i) { pc::OutPort(0x3C8, i); }
   void DacData(uint8_t v) { pc::OutPort(0x3C9, v); }
-  void Black() {
-    for (uint16_t y = 0; y < kFliHeight; ++y)
-      for (uint16_t x = 0; x < kFliWidth; ++x) PutPixel(kOriginX + x, kOriginY + y, 0);
-  }
+  void Black() { FillRect(kOriginX, kOriginY, kOriginX + kFliWidth - 1, kOriginY + kFliHeight - 1, 0); }
 };
 
 // The frame buffer, counted against the machine's free memory while held.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "archive/scramble.h"
 #include "archive/xms_cache.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -16,10 +17,6 @@ namespace {
 ArchiveState& State() {
   static ArchiveState state;
   return state;
-}
-
-void Unscramble(uint8_t* bytes, uint32_t count, uint8_t key) {
-  for (uint32_t i = 0; i < count; ++i) bytes[i] ^= key;
 }
 
 }  // namespace
@@ -86,7 +83,7 @@ int32_t ReadArchive(int32_t offset, void* destination, int32_t count) {
   uint32_t got = 0;
   err = pc::DosRead(a.DataFile, destination, static_cast<uint32_t>(count), got);
   if (err != 0) IoFailure(kIoRead, kDataFileName, err);
-  Unscramble(static_cast<uint8_t*>(destination), got, a.ScrambleKey);
+  XorInPlace(static_cast<uint8_t*>(destination), got, a.ScrambleKey);
   return static_cast<int32_t>(got);
 }
 
@@ -107,7 +104,7 @@ void WriteArchive(int32_t offset, const void* source, int32_t count) {
   int32_t done = 0;
   while (done < count) {
     int32_t n = std::min<int32_t>(count - done, static_cast<int32_t>(sizeof piece));
-    for (int32_t i = 0; i < n; ++i) piece[i] = src[done + i] ^ a.ScrambleKey;
+    XorCopy(piece, src + done, static_cast<size_t>(n), a.ScrambleKey);
     uint32_t written = 0;
     err = pc::DosWrite(a.DataFile, piece, static_cast<uint32_t>(n), written);
     if (err == 0 && written != static_cast<uint32_t>(n)) err = pc::kDosWriteFault;
@@ -149,6 +146,14 @@ void ExtractEntry(std::string_view name) {
   uint16_t out = 0;
   int err = pc::DosCreate(upper, out);
   if (err != 0) IoFailure(kIoCreate, upper, err);
+  // Closed on every way out; a failure only reports and ends the run.
+  struct CloseOnExit {
+    uint16_t handle;
+    bool open = true;
+    ~CloseOnExit() {
+      if (open) pc::DosClose(handle);
+    }
+  } file{out};
   auto put = [&](int32_t offset, int32_t count) {
     // A short read at the end of the data file writes what was there.
     const int32_t got = ReadArchive(offset, a.TransferBuffer.data(), count);
@@ -156,13 +161,11 @@ void ExtractEntry(std::string_view name) {
     uint32_t written = 0;
     int e = pc::DosWrite(out, a.TransferBuffer.data(), static_cast<uint32_t>(got), written);
     if (e == 0 && written != static_cast<uint32_t>(got)) e = pc::kDosWriteFault;
-    if (e != 0) {
-      pc::DosClose(out);
-      IoFailure(kIoWrite, upper, e);
-    }
+    if (e != 0) IoFailure(kIoWrite, upper, e);
   };
   for (int32_t k = 0; k < full; ++k) put(row.Offset + k * WindowSize, WindowSize);
   put(row.Offset + full * WindowSize, tail);
+  file.open = false;
   err = pc::DosClose(out);
   if (err != 0) IoFailure(kIoClose, upper, err);
 }
@@ -187,25 +190,31 @@ bool OpenDataFile() {
 void CloseDataFile() {
   ArchiveState& a = State();
   if (!a.DataFileOpen) return;
-  a.DataFileOpen = false;
-  // A failure ends the run, but the file is closed and its attributes put
-  // back first.
-  auto fail = [&](const char* operation, int err) {
-    pc::DosClose(a.DataFile);
-    pc::DosSetAttributes(kDataFileName, a.DataFileAttributes);
-    IoFailure(operation, kDataFileName, err);
-  };
+  // A failure ends the run; the file is closed and its attributes put back
+  // while the exit unwinds.
+  struct ReleaseOnExit {
+    ~ReleaseOnExit() { ReleaseDataFile(); }
+  } release;
   if (!a.XmsMode) {
     const uint16_t r = FindEntry("SEARCH.TXT");
     if (r != 0 && Row(r).Offset >= 0) {
       const uint32_t end = static_cast<uint32_t>(Row(r).Offset) + 2;
-      if (int err = pc::DosSeek(a.DataFile, end); err != 0) fail(kIoSeek, err);
-      if (int err = pc::DosTruncate(a.DataFile); err != 0) fail(kIoTruncate, err);
+      if (int err = pc::DosSeek(a.DataFile, end); err != 0) IoFailure(kIoSeek, kDataFileName, err);
+      if (int err = pc::DosTruncate(a.DataFile); err != 0) IoFailure(kIoTruncate, kDataFileName, err);
     }
   }
+  a.DataFileOpen = false;
   const int err = pc::DosClose(a.DataFile);
   pc::DosSetAttributes(kDataFileName, a.DataFileAttributes);
   if (err != 0) IoFailure(kIoClose, kDataFileName, err);
+}
+
+void ReleaseDataFile() {
+  ArchiveState& a = State();
+  if (!a.DataFileOpen) return;
+  a.DataFileOpen = false;
+  pc::DosClose(a.DataFile);
+  pc::DosSetAttributes(kDataFileName, a.DataFileAttributes);
 }
 
 void IoFailure(const char* operation, std::string_view file, int dos_error) {

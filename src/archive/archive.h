@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "archive/issue_table.h"
-#include "archive/text.h"
+#include "format/text.h"
 
 namespace vk {
 
@@ -86,6 +86,9 @@ void ExtractEntry(std::string_view name);
 // the XMS copy was used, closed, attributes restored).
 bool OpenDataFile();
 void CloseDataFile();
+// An early end's close: the file closed and its attributes put back, nothing
+// cut; does nothing when the file is not open.
+void ReleaseDataFile();
 
 // A failed file operation ends the run: one console line naming the
 // operation and the file, then pc::ProgramExit{kIoFailureExitCode}.

@@ -24,4 +24,15 @@ bool LoadIssueTable(const std::string& path, LoadedIssueTable& loaded) {
   return in.eof();
 }
 
+void TableOfRows(const std::vector<fmt::DataRow>& rows, uint8_t key, LoadedIssueTable& loaded) {
+  loaded.names.clear();
+  loaded.rows.clear();
+  for (const fmt::DataRow& r : rows) {
+    loaded.names.push_back(r.name);
+    loaded.rows.push_back({nullptr, r.offset, r.size, r.pages});
+  }
+  for (size_t i = 0; i < loaded.rows.size(); ++i) loaded.rows[i].name = loaded.names[i].c_str();
+  loaded.table = IssueTable{loaded.rows.data(), loaded.rows.size(), key};
+}
+
 }  // namespace vk

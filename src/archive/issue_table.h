@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "format/data_file.h"
+
 namespace vk {
 
 struct CompiledRow {
@@ -40,5 +42,8 @@ struct LoadedIssueTable {
 
 // False when the file cannot be read, has no key line, or a row is damaged.
 bool LoadIssueTable(const std::string& path, LoadedIssueTable& loaded);
+
+// The table of rows laid out by the data file writer.
+void TableOfRows(const std::vector<fmt::DataRow>& rows, uint8_t key, LoadedIssueTable& loaded);
 
 }  // namespace vk

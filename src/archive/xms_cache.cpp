@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/archive.h"
+#include "archive/scramble.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/xms.h"
@@ -114,7 +115,7 @@ void UploadToXms(bool allowed) {
     n = 0;
     err = pc::DosRead(a.DataFile, a.TransferBuffer.data(), WindowSize, n);
     if (err != 0) IoFailure(kIoRead, kDataFileName, err);
-    for (uint32_t i = 0; i < n; ++i) a.TransferBuffer[i] ^= a.ScrambleKey;
+    XorInPlace(a.TransferBuffer.data(), n, a.ScrambleKey);
     if (have_block) XmsWrite(handle, a.TransferBuffer.data(), n, uploaded);
     uploaded += n;
     const int dots = XmsDots(uploaded, need);

@@ -13,7 +13,7 @@ set(VK14_FONT_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/font_tables.cpp)
 
 add_executable(vk14_fontgen
   ${VK14_FONT_DIR}/fontgen.cpp
-  ${PROJECT_SOURCE_DIR}/src/platform/codepage_tables.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/codepage_tables.cpp)
 target_include_directories(vk14_fontgen PRIVATE ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(vk14_fontgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "format/le.h"
+
 namespace vk::fmt {
 
 namespace {
@@ -11,15 +13,6 @@ namespace {
 constexpr size_t kHeaderBytes = 128;
 constexpr size_t kPaletteBytes = 768;
 constexpr uint8_t kPaletteMarker = 0x0C;
-
-void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
-  out[at] = static_cast<uint8_t>(v & 0xFF);
-  out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-uint16_t Get16(const std::vector<uint8_t>& in, size_t at) {
-  return static_cast<uint16_t>(in[at] | (in[at + 1] << 8));
-}
 
 void EmitRun(std::vector<uint8_t>& out, uint8_t value, int count) {
   if (count == 1 && value < 0xC0) {
@@ -40,28 +33,32 @@ IndexedImage MakeImage(uint16_t width, uint16_t height, uint8_t fill) {
   return image;
 }
 
-std::vector<uint8_t> EncodePcx(const IndexedImage& image) {
-  const int width = image.width;
-  const int height = image.height;
-  const uint16_t bytes_per_line = static_cast<uint16_t>(width + (width & 1));
-
+std::vector<uint8_t> PcxHeader(uint16_t width, uint16_t height) {
   std::vector<uint8_t> out(kHeaderBytes, 0);
   out[0] = 0x0A;  // manufacturer
   out[1] = 5;     // version 3.0 with a 256-colour palette
   out[2] = 1;     // run-length coding
   out[3] = 8;     // bits per pixel
-  Put16(out, 4, 0);
-  Put16(out, 6, 0);
-  Put16(out, 8, static_cast<uint16_t>(width - 1));
-  Put16(out, 10, static_cast<uint16_t>(height - 1));
-  Put16(out, 12, 72);  // dots per inch
-  Put16(out, 14, 72);
+  le::Set16(out, 4, 0);
+  le::Set16(out, 6, 0);
+  le::Set16(out, 8, static_cast<uint16_t>(width - 1));
+  le::Set16(out, 10, static_cast<uint16_t>(height - 1));
+  le::Set16(out, 12, 72);  // dots per inch
+  le::Set16(out, 14, 72);
   out[65] = 1;  // planes
-  Put16(out, 66, bytes_per_line);
-  Put16(out, 68, 1);  // colour palette
-  Put16(out, 70, static_cast<uint16_t>(width));
-  Put16(out, 72, static_cast<uint16_t>(height));
+  le::Set16(out, 66, static_cast<uint16_t>(width + (width & 1)));
+  le::Set16(out, 68, 1);  // colour palette
+  le::Set16(out, 70, width);
+  le::Set16(out, 72, height);
+  return out;
+}
 
+std::vector<uint8_t> EncodePcx(const IndexedImage& image) {
+  const int width = image.width;
+  const int height = image.height;
+  const uint16_t bytes_per_line = static_cast<uint16_t>(width + (width & 1));
+
+  std::vector<uint8_t> out = PcxHeader(image.width, image.height);
   out.reserve(kHeaderBytes + static_cast<size_t>(bytes_per_line) * height + 1 + kPaletteBytes);
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * width;
@@ -92,12 +89,12 @@ bool WritePcxFile(const std::string& path, const IndexedImage& image) {
 std::optional<IndexedImage> DecodePcx(const std::vector<uint8_t>& file) {
   if (file.size() < kHeaderBytes + 1 + kPaletteBytes) return std::nullopt;
   if (file[0] != 0x0A || file[2] != 1 || file[3] != 8 || file[65] != 1) return std::nullopt;
-  const uint16_t xmin = Get16(file, 4), ymin = Get16(file, 6);
-  const uint16_t xmax = Get16(file, 8), ymax = Get16(file, 10);
+  const uint16_t xmin = le::Get16(file, 4), ymin = le::Get16(file, 6);
+  const uint16_t xmax = le::Get16(file, 8), ymax = le::Get16(file, 10);
   if (xmax < xmin || ymax < ymin) return std::nullopt;
   const size_t width = static_cast<size_t>(xmax - xmin) + 1;
   const size_t height = static_cast<size_t>(ymax - ymin) + 1;
-  const size_t bytes_per_line = Get16(file, 66);
+  const size_t bytes_per_line = le::Get16(file, 66);
   if (bytes_per_line < width || width > 0xFFFF || height > 0xFFFF) return std::nullopt;
 
   const size_t palette_at = file.size() - kPaletteBytes;

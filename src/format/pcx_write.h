@@ -25,6 +25,10 @@ struct IndexedImage {
 
 IndexedImage MakeImage(uint16_t width, uint16_t height, uint8_t fill = 0);
 
+// The 128-byte header of a width x height picture: version 5, run-length
+// coded, 8 bits, one plane, an even number of bytes per line.
+std::vector<uint8_t> PcxHeader(uint16_t width, uint16_t height);
+
 // Encodes a picture as a whole PCX file. Runs stay inside a row and are at
 // most 63 long; values C0h and above are always written as runs (a single
 // one too); an odd width gets one 0 filler byte per row, coded on its own.

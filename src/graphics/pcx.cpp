@@ -1,12 +1,16 @@
 #include "graphics/pcx.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "archive/archive.h"
-#include "archive/text.h"
+#include "format/text.h"
 #include "graphics/palette.h"
 #include "graphics/screen.h"
 #include "input/input.h"
+#include "format/le.h"
+#include "platform/vga.h"
 
 namespace vk {
 
@@ -28,8 +32,6 @@ struct PictureInfo {
   int32_t filler = 0;  // bytes after each row's last pixel
 };
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 // Finds the entry and reads its header. False for a name that is not in the
 // directory and for an entry that cannot be one of our pictures: shorter
 // than header and palette, a negative extent, or not run-length coded with
@@ -43,8 +45,8 @@ bool LookUpPicture(std::string_view name, PictureInfo& info) {
   if (ReadArchive(entry.Offset, header, kHeaderBytes) != kHeaderBytes) return false;
   const uint8_t encoding = header[2], bits_per_pixel = header[3], planes = header[65];
   if (encoding != 1 || bits_per_pixel != 8 || planes != 1) return false;
-  const int32_t x_min = Get16(header + 4), y_min = Get16(header + 6);
-  const int32_t x_max = Get16(header + 8), y_max = Get16(header + 10);
+  const int32_t x_min = le::Get16(header + 4), y_min = le::Get16(header + 6);
+  const int32_t x_max = le::Get16(header + 8), y_max = le::Get16(header + 10);
   if (x_max < x_min || y_max < y_min) return false;
   info.row = row;
   info.offset = entry.Offset;
@@ -53,7 +55,7 @@ bool LookUpPicture(std::string_view name, PictureInfo& info) {
   info.height = y_max - y_min + 1;
   // Our pictures pad odd rows with one filler byte and say so in their
   // bytes per line; other writers keep odd rows unpadded.
-  const int32_t bytes_per_line = Get16(header + 66);
+  const int32_t bytes_per_line = le::Get16(header + 66);
   info.filler = bytes_per_line > info.width ? bytes_per_line - info.width : 0;
   return true;
 }
@@ -93,7 +95,10 @@ class PictureStream {
 // Writes pixels at a running linear screen offset through the video window.
 // The start's bank is mapped at once, later banks when the offset enters
 // them. Anything before the screen's first or past its last pixel is
-// dropped, and no bank beyond the screen is ever mapped.
+// dropped, and no bank beyond the screen is ever mapped. Pixels gather in a
+// small buffer and reach the window as spans that split only at bank ends;
+// nothing else touches the window while a picture decodes, so the banks
+// are mapped in the same order and number as pixel by pixel.
 class PixelSink {
  public:
   PixelSink(int64_t start, int64_t limit) : offset_(start), limit_(limit) {
@@ -101,23 +106,50 @@ class PixelSink {
   }
 
   void Put(uint8_t colour) {
-    if (offset_ >= 0 && offset_ < limit_) {
-      if ((offset_ >> 16) != bank_) Map(offset_ >> 16);
-      WriteWindow(static_cast<uint16_t>(offset_ & 0xFFFF), colour);
-    }
-    ++offset_;
+    if (pending_ == kBufferBytes) Flush();
+    buffer_[pending_++] = colour;
   }
-  void Skip(int64_t pixels) { offset_ += pixels; }
+  void PutRun(uint8_t colour, int run) {
+    while (run > 0) {
+      if (pending_ == kBufferBytes) Flush();
+      const int n = std::min(run, kBufferBytes - pending_);
+      std::memset(buffer_ + pending_, colour, static_cast<size_t>(n));
+      pending_ += n;
+      run -= n;
+    }
+  }
+  void Skip(int64_t pixels) {
+    Flush();
+    offset_ += pixels;
+  }
+  // Writes what is gathered; the decoders call it when they end.
+  void Flush() {
+    const int64_t start = offset_;
+    const int64_t end = std::min(start + pending_, limit_);
+    for (int64_t first = std::max<int64_t>(start, 0); first < end;) {
+      if ((first >> 16) != bank_) Map(first >> 16);
+      const int64_t piece = std::min(end, (first | 0xFFFF) + 1) - first;
+      pc::WindowWriteSpan(static_cast<uint16_t>(first & 0xFFFF), buffer_ + (first - start),
+                          static_cast<uint32_t>(piece));
+      first += piece;
+    }
+    offset_ = start + pending_;
+    pending_ = 0;
+  }
 
  private:
+  static constexpr int kBufferBytes = 4096;
+
   void Map(int64_t bank) {
     bank_ = bank;
     SelectWriteBank(static_cast<uint16_t>(bank));
   }
 
-  int64_t offset_;
+  int64_t offset_;  // of the first gathered pixel
   int64_t limit_;
   int64_t bank_ = 0;  // SelectWriteBank(0) was made before decoding
+  int pending_ = 0;
+  uint8_t buffer_[kBufferBytes];
 };
 
 int64_t VisibleLimit(int32_t row_length) { return row_length == 320 ? kScreen320Pixels : kScreen640Pixels; }
@@ -136,14 +168,15 @@ void DecodeScreen(const PictureInfo& info, int32_t row_length) {
   PixelSink sink(0, VisibleLimit(row_length));
   PictureStream stream(info);
   while (stream.counter() < info.size) {
-    uint8_t value = stream.Next();
-    int run = 1;
+    const uint8_t value = stream.Next();
     if (value > 0xC0) {
-      run = value - 0xC0;
-      value = stream.Next();
+      const int run = value - 0xC0;
+      sink.PutRun(stream.Next(), run);
+    } else {
+      sink.Put(value);
     }
-    for (int i = 0; i < run; ++i) sink.Put(value);
   }
+  sink.Flush();
 }
 
 // Positioned decoding with rows of `row_length` pixels on the screen. The
@@ -163,19 +196,25 @@ void DecodeAt(const PictureInfo& info, uint16_t x, uint16_t y, int32_t row_lengt
       run = value - 0xC0;
       value = stream.Next();
     }
-    for (int i = 0; i < run; ++i) {
+    while (run > 0) {
       if (filler_left > 0) {
-        --filler_left;
+        const int dropped = std::min(run, filler_left);
+        filler_left -= dropped;
+        run -= dropped;
         continue;
       }
-      sink.Put(value);
-      if (++column > info.width) {
+      const int n = std::min(run, info.width - column + 1);
+      sink.PutRun(value, n);
+      column += n;
+      run -= n;
+      if (column > info.width) {
         column = 1;
         sink.Skip(row_step);
         filler_left = info.filler;
       }
     }
   }
+  sink.Flush();
 }
 
 void DrawPictureIn(std::string_view name, uint16_t x, uint16_t y, bool with_palette, int32_t row_length) {

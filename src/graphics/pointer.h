@@ -1,6 +1,6 @@
 // The reader's own mouse pointer (five shapes, drawn over the screen with the
 // pixels beneath saved), the bottom bar's eight picture buttons, the exit
-// question, the volume gauge, and the "any key or button" poll.
+// question, and the "any key or button" poll.
 //
 // Whoever draws over pixels the pointer may cover calls HidePointer first and
 // ShowPointer afterwards. Without a mouse every pointer operation does
@@ -71,9 +71,6 @@ void ClearButtons();
 // The exit question (BIZTOS.PCX): true for yes (the key I, or a left click
 // in the yes area).
 bool ConfirmExit();
-// The volume bar at the right edge for the current music volume. The caller
-// hides the pointer.
-void DrawVolumeGauge();
 // True if a mouse button is down or a key was pressed; the key (both codes
 // of an extended one) is consumed.
 bool InputPending();

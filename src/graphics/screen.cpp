@@ -1,5 +1,7 @@
 #include "graphics/screen.h"
 
+#include <algorithm>
+
 #include "platform/vga.h"
 
 namespace vk {
@@ -17,6 +19,23 @@ void SelectBank(uint16_t bank, uint8_t window) {
   const uint32_t units = granularity == 0 ? 1u : 64u / granularity;
   pc::VbeSetWindowPosition(window, static_cast<uint16_t>(bank * units));
   g_screen.CurrentBank = static_cast<uint8_t>(bank);
+}
+
+// Splits [offset, offset + count) at bank ends and hands each piece to
+// `store` (window offset, index of its first pixel, length) after mapping
+// its bank the way PutPixel would for the piece's first pixel; the rest of
+// the piece shares that bank, so PutPixel would map nothing more.
+template <class Store>
+void ByBankPieces(uint32_t offset, uint32_t count, Store store) {
+  uint32_t done = 0;
+  while (done < count) {
+    const uint16_t bank = static_cast<uint16_t>(offset >> 16);
+    const uint32_t piece = std::min<uint32_t>(count - done, 65536u - (offset & 0xFFFF));
+    if (static_cast<uint8_t>(bank) != g_screen.CurrentBank) SelectWriteBank(bank);
+    store(static_cast<uint16_t>(offset & 0xFFFF), done, piece);
+    offset += piece;
+    done += piece;
+  }
 }
 
 }  // namespace
@@ -62,9 +81,13 @@ uint8_t GetPixel(uint16_t x, uint16_t y) {
 
 void FillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {
   if (x1 > x2 || y1 > y2) return;
-  for (uint32_t y = y1; y <= y2; ++y) {
-    for (uint32_t x = x1; x <= x2; ++x) PutPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y), colour);
+  const uint32_t width = uint32_t{x2} - x1 + 1;
+  if (width == kRowBytes) {
+    // Whole rows lie end to end: one run.
+    FillPixelRun(uint32_t{y1} * kRowBytes + x1, colour, (uint32_t{y2} - y1 + 1) * kRowBytes);
+    return;
   }
+  for (uint32_t y = y1; y <= y2; ++y) FillPixelRun(y * kRowBytes + x1, colour, width);
 }
 
 void DrawFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {
@@ -81,6 +104,15 @@ void WaitRetrace() {
   }
 }
 
-void WriteWindow(uint16_t offset, uint8_t colour) { pc::WindowWrite(offset, colour); }
+void WritePixelRun(uint32_t offset, const uint8_t* colours, uint32_t count) {
+  ByBankPieces(offset, count, [colours](uint16_t window, uint32_t first, uint32_t n) {
+    pc::WindowWriteSpan(window, colours + first, n);
+  });
+}
+
+void FillPixelRun(uint32_t offset, uint8_t colour, uint32_t count) {
+  ByBankPieces(offset, count,
+               [colour](uint16_t window, uint32_t, uint32_t n) { pc::WindowFill(window, colour, n); });
+}
 
 }  // namespace vk

@@ -33,7 +33,10 @@ void FillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour
 void DrawFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour);
 void WaitRetrace();
 
-// Direct window access for bulk writers that map banks themselves.
-void WriteWindow(uint16_t offset, uint8_t colour);
+// Runs of pixels at successive linear screen offsets (y * 640 + x), each
+// pixel under PutPixel's rule (its bank mapped when it differs from
+// CurrentBank), stored one bank piece at a time.
+void WritePixelRun(uint32_t offset, const uint8_t* colours, uint32_t count);
+void FillPixelRun(uint32_t offset, uint8_t colour, uint32_t count);
 
 }  // namespace vk

@@ -1,5 +1,7 @@
 #include "graphics/text.h"
 
+#include <cstring>
+
 #include "format/font.h"
 #include "graphics/screen.h"
 #include "platform/vga.h"
@@ -19,24 +21,34 @@ void MapWriteBank(int32_t offset) {
   if (static_cast<uint8_t>(bank) != Screen().CurrentBank) SelectWriteBank(bank);
 }
 
-void WriteRow(int32_t offset, uint8_t bits, uint8_t foreground, uint8_t background) {
-  uint8_t row[8];
-  for (int b = 0; b < 8; ++b) row[b] = (bits & (0x80 >> b)) ? foreground : background;
-  pc::WindowWriteSpan(static_cast<uint16_t>(offset & 0xFFFF), row, 8);
+// For each glyph row byte, the eight pixels as byte masks (FFh where the
+// bit is set), the pixel of bit 7 at the lowest address.
+struct RowMasks {
+  uint8_t bytes[256][8];
+  constexpr RowMasks() : bytes{} {
+    for (int bits = 0; bits < 256; ++bits)
+      for (int b = 0; b < 8; ++b) bytes[bits][b] = (bits & (0x80 >> b)) ? 0xFF : 0x00;
+  }
+};
+constexpr RowMasks kRowMasks;
+
+// The eight pixels of one glyph row into `pixels`.
+void ExpandRow(uint8_t* pixels, uint8_t bits, uint64_t foreground, uint64_t background) {
+  uint64_t mask = 0;
+  std::memcpy(&mask, kRowMasks.bytes[bits], 8);
+  const uint64_t row = (foreground & mask) | (background & ~mask);
+  std::memcpy(pixels, &row, 8);
 }
 
-// A row inside one bank, written as four two-pixel stores (the pixel of the
-// higher bit at the lower address).
-void WriteRowPairs(int32_t offset, uint8_t bits, uint8_t foreground, uint8_t background) {
-  const uint16_t o = static_cast<uint16_t>(offset & 0xFFFF);
-  for (int pair = 0; pair < 4; ++pair) {
-    const int b = 2 * pair;
-    const uint8_t left = (bits & (0x80 >> b)) ? foreground : background;
-    const uint8_t right = (bits & (0x40 >> b)) ? foreground : background;
-    WriteWindow(static_cast<uint16_t>(o + b), left);
-    WriteWindow(static_cast<uint16_t>(o + b + 1), right);
-  }
+// One glyph row stored into the window at once: inside one bank this is
+// what two-pixel stores leave there too.
+void WriteRow(int32_t offset, uint8_t bits, uint64_t foreground, uint64_t background) {
+  uint8_t pixels[8];
+  ExpandRow(pixels, bits, foreground, background);
+  pc::WindowWriteSpan(static_cast<uint16_t>(offset & 0xFFFF), pixels, 8);
 }
+
+uint64_t EightTimes(uint8_t colour) { return 0x0101010101010101ull * colour; }
 
 // A row pixel by pixel; pixels off the screen are dropped.
 void PutRow(int32_t offset, uint8_t bits, uint8_t foreground, uint8_t background) {
@@ -56,19 +68,23 @@ void DrawChar(uint16_t x, uint16_t y, uint8_t foreground, uint8_t background, ui
   const int32_t bottom = (int32_t{y} + 14) * kRow + (int32_t{x} - 1);
   const int32_t top = bottom - 15 * kRow;
   const bool on_screen = top >= 0 && bottom + 7 < kScreenPixels;
+  const uint64_t fg8 = EightTimes(foreground), bg8 = EightTimes(background);
   // The emulated PC runs no interrupt work between the rows of a glyph, so
   // there is nothing to switch off around it.
   if (on_screen && (top >> 16) == ((bottom + 7) >> 16)) {
+    // The whole cell in one store: no pixel of it is read or shown before
+    // the glyph is complete, so the order of its rows leaves no trace.
     MapWriteBank(top);
-    for (int row = 15; row >= 0; --row)
-      WriteRow(bottom - (15 - row) * kRow, glyph[row], foreground, background);
+    uint8_t cell[16 * 8];
+    for (int row = 0; row < 16; ++row) ExpandRow(cell + 8 * row, glyph[row], fg8, bg8);
+    pc::WindowWriteBlock(static_cast<uint16_t>(top & 0xFFFF), cell, 8, 16, kRow);
     return;
   }
   for (int row = 15; row >= 0; --row) {
     const int32_t o = bottom - (15 - row) * kRow;
     if (on_screen && (o >> 16) == ((o + 8) >> 16)) {
       MapWriteBank(o);
-      WriteRowPairs(o, glyph[row], foreground, background);
+      WriteRow(o, glyph[row], fg8, bg8);
     } else {
       PutRow(o, glyph[row], foreground, background);
     }

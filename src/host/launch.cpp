@@ -1,11 +1,12 @@
 #include "host/launch.h"
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -188,7 +189,11 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
 
   InstallQuitSignals();
   std::unique_ptr<pc::Host> host;
-  std::atomic<bool> finished{false};
+  // The headless watchdog sleeps until the run finishes or its limit
+  // passes, whichever comes first.
+  std::mutex finished_mutex;
+  std::condition_variable finished_signal;
+  bool finished = false;
   std::thread watchdog;
   if (o.headless) {
     HeadlessOptions headless;
@@ -207,12 +212,10 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
     headless.wav_path = o.wav;
     host = std::make_unique<HeadlessHost>(std::move(headless));
     if (o.timeout_s > 0) {
-      watchdog = std::thread([&finished, limit = o.timeout_s] {
+      watchdog = std::thread([&, limit = o.timeout_s] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
-        while (!finished && std::chrono::steady_clock::now() < end) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!finished) {
+        std::unique_lock<std::mutex> lock(finished_mutex);
+        if (!finished_signal.wait_until(lock, end, [&] { return finished; })) {
           std::fprintf(stderr, "vk14: the headless run took longer than %ld s; stopped\n", limit);
           std::_Exit(124);
         }
@@ -248,7 +251,11 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
       headless != nullptr && !headless->failure().empty()) {
     std::fprintf(stderr, "vk14: %s\n", headless->failure().c_str());
   }
-  finished = true;
+  {
+    const std::lock_guard<std::mutex> lock(finished_mutex);
+    finished = true;
+  }
+  finished_signal.notify_all();
   if (watchdog.joinable()) watchdog.join();
   return code;
 }

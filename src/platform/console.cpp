@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/codepage.h"
+#include "format/codepage.h"
 #include "platform/vga.h"
 
 namespace pc {

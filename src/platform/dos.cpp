@@ -7,8 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
-#include "platform/codepage.h"
+#include "format/codepage.h"
 
 namespace pc {
 
@@ -30,25 +31,73 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The host name of one component inside a host folder: an existing entry
+// What one host folder holds, by lower-cased name (the first entry the
+// folder lists wins among names that differ only in case). A listing is
+// used while the folder is the same one with the same modification time;
+// the DOS calls that add or remove an entry keep it current themselves, so
+// a run that creates many files lists each folder once.
+struct FolderListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct timespec modified {};
+  std::unordered_map<std::string, std::string> by_lower;
+};
+std::unordered_map<std::string, FolderListing> g_listings;
+
+std::string FolderKey(const std::string& folder) {
+  std::string key = folder;
+  while (key.size() > 2 && key.rfind("./", 0) == 0) key = key.substr(2);
+  return key;
+}
+
+bool SameFolderState(const FolderListing& listing, const struct stat& st) {
+  return listing.device == st.st_dev && listing.inode == st.st_ino &&
+         listing.modified.tv_sec == st.st_mtim.tv_sec && listing.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void Stamp(FolderListing& listing, const struct stat& st) {
+  listing.device = st.st_dev;
+  listing.inode = st.st_ino;
+  listing.modified = st.st_mtim;
+}
+
+// The folder's current listing, read again when the folder changed behind
+// our back; nullptr when it cannot be read.
+const FolderListing* Listing(const std::string& folder) {
+  const std::string key = FolderKey(folder);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    g_listings.erase(key);
+    return nullptr;
+  }
+  auto it = g_listings.find(key);
+  if (it != g_listings.end() && SameFolderState(it->second, st)) return &it->second;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    g_listings.erase(key);
+    return nullptr;
+  }
+  FolderListing fresh;
+  Stamp(fresh, st);
+  while (dirent* entry = readdir(dir)) fresh.by_lower.emplace(Lower(entry->d_name), entry->d_name);
+  closedir(dir);
+  return &(g_listings[key] = std::move(fresh));
+}
+
+// The host name of one component inside a host folder: the name itself or
+// its upper-case form when such an entry exists, else an existing entry
 // matched without regard to case, else the upper-cased name.
 std::string ResolveComponent(const std::string& folder, const std::string& name) {
   if (name == "." || name == "..") return name;
-  DIR* dir = opendir(folder.c_str());
-  std::string found;
-  if (dir != nullptr) {
-    const std::string wanted = Lower(name);
-    while (dirent* entry = readdir(dir)) {
-      const std::string candidate = entry->d_name;
-      if (candidate == name) {
-        found = candidate;
-        break;
-      }
-      if (found.empty() && Lower(candidate) == wanted) found = candidate;
-    }
-    closedir(dir);
+  struct stat st {};
+  if (::lstat((folder + "/" + name).c_str(), &st) == 0) return name;
+  const std::string upper = Upper(name);
+  if (upper != name && ::lstat((folder + "/" + upper).c_str(), &st) == 0) return upper;
+  if (const FolderListing* listing = Listing(folder)) {
+    auto it = listing->by_lower.find(Lower(name));
+    if (it != listing->by_lower.end()) return it->second;
   }
-  return found.empty() ? Upper(name) : found;
+  return upper;
 }
 
 void MakeFolders(const std::string& path) {
@@ -68,6 +117,29 @@ std::string FolderOf(const std::string& host_path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return host_path.substr(0, slash);
+}
+
+// After this program added (or removed) the entry at host_path: the
+// folder's listing, if one is held, takes the change and the folder's new
+// modification time.
+void NoteEntry(const std::string& host_path, bool added) {
+  const std::string folder = FolderOf(host_path);
+  const size_t slash = host_path.rfind('/');
+  const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+  auto it = g_listings.find(FolderKey(folder));
+  if (it == g_listings.end()) return;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) {
+    g_listings.erase(it);
+    return;
+  }
+  if (added) {
+    it->second.by_lower.emplace(Lower(name), name);
+  } else {
+    auto entry = it->second.by_lower.find(Lower(name));
+    if (entry != it->second.by_lower.end() && entry->second == name) it->second.by_lower.erase(entry);
+  }
+  Stamp(it->second, st);
 }
 
 int OpenHandle(int fd, const std::string& host_path, uint16_t& handle) {
@@ -147,6 +219,7 @@ int DosCreate(std::string_view path, uint16_t& handle) {
   }
   const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return errno == ENOENT ? kDosPathNotFound : kDosAccessDenied;
+  NoteEntry(host, true);
   return OpenHandle(fd, host, handle);
 }
 
@@ -262,7 +335,9 @@ int DosDelete(std::string_view path) {
   if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
   struct stat folder {};
   if (::stat(FolderOf(host).c_str(), &folder) == 0 && !Writable(folder)) return kDosAccessDenied;
-  return ::unlink(host.c_str()) == 0 ? kDosOk : kDosAccessDenied;
+  if (::unlink(host.c_str()) != 0) return kDosAccessDenied;
+  NoteEntry(host, false);
+  return kDosOk;
 }
 
 int DosMkDir(std::string_view path) {
@@ -271,7 +346,9 @@ int DosMkDir(std::string_view path) {
   struct stat folder {};
   if (::stat(FolderOf(host).c_str(), &folder) != 0) return kDosPathNotFound;
   if (!Writable(folder)) return kDosAccessDenied;
-  return ::mkdir(host.c_str(), 0755) == 0 ? kDosOk : kDosAccessDenied;
+  if (::mkdir(host.c_str(), 0755) != 0) return kDosAccessDenied;
+  NoteEntry(host, true);
+  return kDosOk;
 }
 
 uint32_t DosLargestFreeBlock() { return g_dos.free_memory_bytes; }

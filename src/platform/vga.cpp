@@ -8,31 +8,27 @@
 
 namespace pc {
 
+namespace vga_detail {
+VgaState g_vga;
+}  // namespace vga_detail
+
 namespace {
 
-VgaState g_vga;
+using vga_detail::g_vga;
 
 constexpr uint32_t kScreenBytes = kScreenWidth * kScreenHeight;  // 307200
 constexpr uint32_t kMode13Bytes = 320 * 200;
 
-// Where each window starts in video memory and the end of what the mode
-// shows, kept current by mode sets and window moves (the hot path of every
-// pixel write reads only these).
-struct WindowMap {
-  uint64_t base[2] = {0, 0};
-  uint64_t limit = 0;
-};
-WindowMap g_map;
-
 void UpdateWindowMap() {
   for (int w = 0; w < 2; ++w) {
-    g_map.base[w] = g_vga.mode == VideoMode::kVesa640
-                        ? uint64_t{g_vga.window_position[w]} * uint64_t{g_vga.config.granularity_kb} * 1024u
-                        : 0;
+    g_vga.window_base[w] =
+        g_vga.mode == VideoMode::kVesa640
+            ? uint64_t{g_vga.window_position[w]} * uint64_t{g_vga.config.granularity_kb} * 1024u
+            : 0;
   }
-  g_map.limit = g_vga.mode == VideoMode::kVesa640  ? kScreenBytes
-                : g_vga.mode == VideoMode::kVga320 ? kMode13Bytes
-                                                   : 0;
+  g_vga.visible_limit = g_vga.mode == VideoMode::kVesa640  ? kScreenBytes
+                        : g_vga.mode == VideoMode::kVga320 ? kMode13Bytes
+                                                           : 0;
 }
 
 // The sixteen colours the BIOS loads on a mode set (6-bit values).
@@ -63,7 +59,16 @@ void EnterMode(VideoMode mode) {
 }
 
 bool WindowAReads() { return (g_vga.config.window_a_attributes & 0x02) != 0; }
-bool WindowAWrites() { return (g_vga.config.window_a_attributes & 0x04) != 0; }
+
+// Where a store of up to `count` bytes at window offset `offset` lands and
+// how many of them are kept: the run stops at the window's end and at the
+// screen's.
+uint32_t WriteTarget(uint16_t offset, uint32_t count, uint64_t& linear) {
+  count = std::min<uint32_t>(count, 65536u - offset);
+  linear = g_vga.window_base[vga_detail::WindowAWrites() ? 0 : 1] + offset;
+  if (linear >= g_vga.visible_limit) return 0;
+  return static_cast<uint32_t>(std::min<uint64_t>(count, g_vga.visible_limit - linear));
+}
 
 }  // namespace
 
@@ -121,25 +126,54 @@ void BiosSetMode(uint8_t mode) {
   if ((mode & 0x7F) == 0x03) EnterMode(VideoMode::kText);
 }
 
-void WindowWrite(uint16_t offset, uint8_t value) {
-  const uint64_t linear = g_map.base[WindowAWrites() ? 0 : 1] + offset;
-  if (linear >= g_map.limit) return;
-  g_vga.memory[static_cast<size_t>(linear)] = value;
+void WindowWriteSpan(uint16_t offset, const uint8_t* bytes, uint32_t count) {
+  uint64_t linear = 0;
+  const uint32_t n = WriteTarget(offset, count, linear);
+  if (n == 0) return;
+  std::memcpy(g_vga.memory.data() + linear, bytes, n);
   ++g_vga.change_serial;
 }
 
-void WindowWriteSpan(uint16_t offset, const uint8_t* bytes, uint32_t count) {
-  count = std::min<uint32_t>(count, 65536u - offset);
-  const uint64_t linear = g_map.base[WindowAWrites() ? 0 : 1] + offset;
-  if (linear >= g_map.limit) return;
-  const uint64_t n = std::min<uint64_t>(count, g_map.limit - linear);
-  std::memcpy(g_vga.memory.data() + linear, bytes, static_cast<size_t>(n));
+void WindowFill(uint16_t offset, uint8_t value, uint32_t count) {
+  uint64_t linear = 0;
+  const uint32_t n = WriteTarget(offset, count, linear);
+  if (n == 0) return;
+  std::memset(g_vga.memory.data() + linear, value, n);
   ++g_vga.change_serial;
+}
+
+void WindowWriteBlock(uint16_t offset, const uint8_t* pixels, uint32_t width, uint32_t rows, uint32_t pitch) {
+  if (rows == 0 || width == 0) return;
+  const uint64_t last_row = uint64_t{offset} + uint64_t{rows - 1} * pitch;
+  const uint64_t base = g_vga.window_base[vga_detail::WindowAWrites() ? 0 : 1];
+  if (last_row + width <= 65536u && base + last_row + width <= g_vga.visible_limit) {
+    // All of it inside the window and on the screen (a character cell).
+    uint8_t* out = g_vga.memory.data() + base + offset;
+    if (width == 8) {
+      for (uint32_t r = 0; r < rows; ++r) std::memcpy(out + size_t{r} * pitch, pixels + size_t{r} * 8, 8);
+    } else {
+      for (uint32_t r = 0; r < rows; ++r)
+        std::memcpy(out + size_t{r} * pitch, pixels + size_t{r} * width, width);
+    }
+    ++g_vga.change_serial;
+    return;
+  }
+  bool wrote = false;
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint64_t at = uint64_t{offset} + uint64_t{r} * pitch;
+    if (at > 0xFFFF) break;
+    uint64_t linear = 0;
+    const uint32_t n = WriteTarget(static_cast<uint16_t>(at), width, linear);
+    if (n == 0) continue;
+    std::memcpy(g_vga.memory.data() + linear, pixels + size_t{r} * width, n);
+    wrote = true;
+  }
+  if (wrote) ++g_vga.change_serial;
 }
 
 uint8_t WindowRead(uint16_t offset) {
-  const uint64_t linear = g_map.base[WindowAReads() ? 0 : 1] + offset;
-  return linear >= g_map.limit ? 0 : g_vga.memory[static_cast<size_t>(linear)];
+  const uint64_t linear = g_vga.window_base[WindowAReads() ? 0 : 1] + offset;
+  return linear >= g_vga.visible_limit ? 0 : g_vga.memory[static_cast<size_t>(linear)];
 }
 
 void OutPort(uint16_t port, uint8_t value) {

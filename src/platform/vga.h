@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
@@ -44,9 +45,21 @@ struct VgaState {
   // Retrace emulation: the state seen by the last read of port 3DAh.
   bool last_retrace_bit = false;
   bool retrace_read_before = false;
-  // Bumped whenever anything visible changes; the host presents on change.
+  // Bumped whenever anything visible changes (once per write call); the
+  // host presents on change.
   uint64_t change_serial = 1;
+  // Where each window starts in video memory and the end of what the mode
+  // shows, kept current by mode sets and window moves: the write path reads
+  // only these.
+  uint64_t window_base[2] = {0, 0};
+  uint64_t visible_limit = 0;
 };
+
+namespace vga_detail {
+extern VgaState g_vga;
+
+inline bool WindowAWrites() { return (g_vga.config.window_a_attributes & 0x04) != 0; }
+}  // namespace vga_detail
 
 VgaState& Vga();
 // Power-on state (the machine's boot). Set config fields before a mode set.
@@ -66,11 +79,25 @@ void VbeSetWindowPosition(uint8_t window, uint16_t position);
 void BiosSetMode(uint8_t mode);
 
 // Access through the 64 KB window at A000h (offset 0..65535). Writes go
-// through the writeable window, reads through the readable one.
-void WindowWrite(uint16_t offset, uint8_t value);
+// through the writeable window, reads through the readable one. What lies
+// past the screen is dropped.
+inline void WindowWrite(uint16_t offset, uint8_t value) {
+  using namespace vga_detail;
+  const uint64_t linear = g_vga.window_base[WindowAWrites() ? 0 : 1] + offset;
+  if (linear >= g_vga.visible_limit) return;
+  g_vga.memory[static_cast<size_t>(linear)] = value;
+  ++g_vga.change_serial;
+}
 // Bytes stored at successive window offsets (a run that passes offset
 // 65535 stops there; what lies past the screen is dropped).
 void WindowWriteSpan(uint16_t offset, const uint8_t* bytes, uint32_t count);
+// `count` copies of one value at successive window offsets, with the same
+// limits.
+void WindowFill(uint16_t offset, uint8_t value, uint32_t count);
+// `rows` rows of `width` bytes taken from `pixels` one after the other, row
+// r stored at window offset offset + r * pitch under the limits of
+// WindowWriteSpan (rows that would start past offset 65535 are dropped).
+void WindowWriteBlock(uint16_t offset, const uint8_t* pixels, uint32_t width, uint32_t rows, uint32_t pitch);
 uint8_t WindowRead(uint16_t offset);
 
 // Port I/O of the DAC and the input status register.

@@ -5,8 +5,8 @@
 #include "archive/archive.h"
 #include "reader/page.h"
 #include "reader/search.h"
-#include "shell/history.h"
-#include "shell/settings.h"
+#include "session/history.h"
+#include "session/settings.h"
 
 namespace vk {
 

@@ -18,23 +18,29 @@ constexpr uint8_t kCR = 13;
 constexpr uint8_t kQuote = '"';
 constexpr uint8_t kApostrophe = '\'';
 
+// A file written by the export; it is closed on every way out, so a
+// failure only reports and ends the run.
 class OutputFile {
  public:
   explicit OutputFile(const PString& name) : name_(name) {
     const int err = pc::DosCreate(name_, handle_);
     if (err != 0) IoFailure(kIoCreate, name_, err);
+    open_ = true;
   }
+  ~OutputFile() {
+    if (open_) pc::DosClose(handle_);
+  }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
   void Write(const void* bytes, int32_t count) {
     if (count <= 0) return;
     uint32_t written = 0;
     int err = pc::DosWrite(handle_, bytes, static_cast<uint32_t>(count), written);
     if (err == 0 && written != static_cast<uint32_t>(count)) err = pc::kDosWriteFault;
-    if (err != 0) {
-      pc::DosClose(handle_);
-      IoFailure(kIoWrite, name_, err);
-    }
+    if (err != 0) IoFailure(kIoWrite, name_, err);
   }
   void Close() {
+    open_ = false;
     const int err = pc::DosClose(handle_);
     if (err != 0) IoFailure(kIoClose, name_, err);
   }
@@ -42,6 +48,7 @@ class OutputFile {
  private:
   PString name_;
   uint16_t handle_ = 0;
+  bool open_ = false;
 };
 
 // Forward reading of CurrentEntry through the TextWindow.

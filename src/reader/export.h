@@ -1,7 +1,7 @@
 // Export of articles to plain text files.
 #pragma once
 
-#include "archive/text.h"
+#include "format/text.h"
 
 namespace vk {
 

@@ -2,7 +2,7 @@
 
 #include "graphics/pointer.h"
 #include "reader/page.h"
-#include "shell/history.h"
+#include "session/history.h"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "archive/text.h"
+#include "format/text.h"
 
 namespace vk {
 

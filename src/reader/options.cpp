@@ -9,7 +9,7 @@
 #include "graphics/text.h"
 #include "input/input.h"
 #include "reader/search.h"
-#include "shell/settings.h"
+#include "session/settings.h"
 
 namespace vk {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "archive/text.h"
+#include "format/text.h"
 
 namespace vk {
 

@@ -12,7 +12,7 @@
 #include "graphics/text.h"
 #include "input/input.h"
 #include "reader/page.h"
-#include "shell/history.h"
+#include "session/history.h"
 
 namespace vk {
 

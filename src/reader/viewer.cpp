@@ -16,9 +16,9 @@
 #include "reader/page.h"
 #include "reader/search.h"
 #include "reader/viewer_input.h"
-#include "shell/crash.h"
-#include "shell/history.h"
-#include "shell/shell.h"
+#include "reader/volume_gauge.h"
+#include "reader/crash.h"
+#include "session/history.h"
 #include "sound/music.h"
 
 namespace vk {
@@ -51,13 +51,10 @@ void PushPlace() {
   PushHistory(v.Name, v.CurrentPage, v.SelectedLink);
 }
 
-// PopHistory fills the shell's next target; the viewer hands it back.
+// Leaves for the place on top of the history.
 void LeaveByPop(ViewerCall& call) {
-  PopHistory();
-  const ShellState& s = Shell();
-  const PString target = s.NextTarget;
-  const uint16_t page = s.TargetPage, link = s.TargetLink;
-  Leave(call, target, page, link);
+  const Place place = PopHistory();
+  Leave(call, place.Name, place.Page, place.Link);
 }
 
 uint16_t RowPages() {

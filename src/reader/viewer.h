@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "archive/text.h"
+#include "format/text.h"
 
 namespace vk {
 

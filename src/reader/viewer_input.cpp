@@ -5,7 +5,7 @@
 #include "graphics/text.h"
 #include "input/input.h"
 #include "reader/page.h"
-#include "shell/settings.h"
+#include "session/settings.h"
 
 namespace vk {
 

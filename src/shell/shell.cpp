@@ -1,10 +1,17 @@
 #include "shell/shell.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "anim/fli.h"
 #include "archive/archive.h"
 #include "archive/xms_cache.h"
+#include "graphics/palette.h"
+#include "graphics/pcx.h"
+#include "graphics/pointer.h"
 #include "graphics/screen.h"
+#include "graphics/transition.h"
 #include "input/input.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -12,52 +19,16 @@
 #include "platform/exit.h"
 #include "reader/export.h"
 #include "reader/options.h"
-#include "reader/viewer.h"
-#include "shell/history.h"
-#include "anim/fli.h"
-#include "graphics/pcx.h"
-#include "graphics/pointer.h"
-#include "graphics/transition.h"
 #include "reader/page.h"
+#include "reader/search.h"
+#include "reader/viewer.h"
+#include "reader/viewer_input.h"
+#include "session/history.h"
+#include "session/session.h"
+#include "session/settings.h"
 #include "sound/music.h"
-#include "shell/settings.h"
 
 namespace vk {
-
-const char* const ConsoleBanner = "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * (c) 2026 a VK14 csapat";
-
-ShellState& Shell() {
-  static ShellState state;
-  return state;
-}
-
-void ResetShellState() { Shell() = ShellState{}; }
-
-bool HasSwitch(std::string_view word) {
-  for (const std::string& arg : pc::DosArgs()) {
-    if (UpcaseHu(arg).find(word) != PString::npos) return true;
-  }
-  return false;
-}
-
-const char* ErrorMessage(uint8_t code) {
-  switch (code) {
-    case 1: return "Hiba a DAT file-ban!";
-    case 2: return "HIBA: Nincs el\x82g mem\xA2ria! (\x97gy 250K kellene...)";
-    case 3: return "HIBA: Hi\xA0nyzik a .DAT file!";
-    case 5: return "HIBA: Nem tal\xA0ltam VESA SVGA-t (T\x94lts be egy drivert, pl. UNIVBE)";
-    case 6: return "HIBA: Nincs el\x82g mem\xA2ria (500K kellene, vagy NOSOUND opci\xA2!)";
-    case 99: return "EZ A R\x90SZ M\x90G NINCS BEFEJEZVE!";
-    default: return "";
-  }
-}
-
-void ErrorExit(uint8_t code) {
-  const char* message = ErrorMessage(code);
-  if (*message != '\0') pc::ConsoleWriteLine(message);
-  ReleaseXms();
-  throw pc::ProgramExit{code};
-}
 
 namespace {
 
@@ -80,12 +51,46 @@ void ReleaseBuffers() {
   a.BuffersAllocated = false;
 }
 
+// How a run ends early: a throw site (ErrorExit, IoFailure, a fatal sound
+// error, a cancelled sound set-up, KIMENT's end) only writes its message and
+// throws pc::ProgramExit. The guards below hold what the run has taken and
+// give it back while the exit unwinds, on every way out of RunReader: the
+// data file closed with its attributes back, the XMS block freed, the two
+// buffers released, the sound library closed, in this order. After a normal
+// shutdown they find nothing left to give back.
+struct DataFileGuard {
+  ~DataFileGuard() { ReleaseDataFile(); }
+};
+struct XmsGuard {
+  ~XmsGuard() { ReleaseXms(); }
+};
+struct BuffersGuard {
+  ~BuffersGuard() { ReleaseBuffers(); }
+};
+struct SoundGuard {
+  ~SoundGuard() { CloseSound(); }
+};
+// Declared in reverse, so that they are given back in the order above.
+struct RunGuards {
+  SoundGuard sound;
+  BuffersGuard buffers;
+  XmsGuard xms;
+  DataFileGuard data_file;
+};
+
+void GoTo(const Place& place) {
+  SessionState& s = Session();
+  s.NextTarget = place.Name;
+  s.TargetPage = place.Page;
+  s.TargetLink = place.Link;
+}
+
 void StartUp() {
   InitSoundModule();
   ClearButtons();
   ResetBank();
 
-  ShellState& s = Shell();
+  SessionState& s = Session();
   Music().SoundEnabled = true;
   s.XmsAllowed = true;
   s.AnimationsEnabled = true;
@@ -141,11 +146,32 @@ void StartUp() {
   ShowPointer();
 }
 
+// Text mode, then KILEP.TXT of the issue, or the banner and the motto.
+void ShowQuitScreen() {
+  SetTextMode();
+  pc::ConsoleTextColour(7);
+  pc::ConsoleTextBackground(0);
+  const uint16_t r = FindEntry("KILEP.TXT");
+  if (r != 0) {
+    ArchiveState& a = Archive();
+    const int32_t size = std::clamp<int32_t>(Row(r).Size, 0, WindowSize);
+    const int32_t got = ReadArchive(Row(r).Offset, a.TextWindow.data(), size);
+    pc::ConsoleWrite(std::string_view(reinterpret_cast<const char*>(a.TextWindow.data()),
+                                      static_cast<size_t>(std::max<int32_t>(got, 0))));
+    return;
+  }
+  pc::ConsoleWriteLine(ConsoleBanner);
+  pc::ConsoleWriteLine();
+  pc::ConsoleWriteLine("Az igazs\xA0g felismer\x82s\x82hez n\x82ha ink\xA0"
+                       "bb b\xA0tors\xA0g kell, nem "
+                       "l\xA0ng\x82sz...");
+}
+
 // Everything after the main loop. A closed window skips the closing
 // animation; the rest runs as at a normal end.
 void ShutDown(bool closing_animation) {
   auto& music = Music();
-  if (closing_animation && Shell().AnimationsEnabled) {
+  if (closing_animation && Session().AnimationsEnabled) {
     try {
       PlayAnimation("URHAJO2.FLI");
     } catch (const pc::QuitSignal&) {
@@ -166,31 +192,40 @@ void ShutDown(bool closing_animation) {
   CloseSound();
 }
 
-// What an early end (error exit, I/O failure, sound error) leaves behind:
-// the data file closed with its attributes back, the XMS block freed.
-void CleanUpAfterExit() {
-  ArchiveState& a = Archive();
-  if (a.DataFileOpen) {
-    a.DataFileOpen = false;
-    pc::DosClose(a.DataFile);
-    pc::DosSetAttributes(kDataFileName, a.DataFileAttributes);
-  }
-  ReleaseXms();
-  ReleaseBuffers();
-  CloseSound();
-}
-
 }  // namespace
 
+void ResetProgram() {
+  ArchiveState& a = Archive();
+  std::vector<DirectoryEntry> directory = std::move(a.IssueDirectory);
+  const uint8_t key = a.ScrambleKey;
+  ResetArchiveState();
+  a.IssueDirectory = std::move(directory);
+  a.ScrambleKey = key;
+
+  ResetInputState();
+  ResetScreenState();
+  ResetPaletteState();
+  ResetPointerState();
+  ResetTransitionState();
+  ResetSessionState();
+  ResetHistoryState();
+  ResetSettingsState();
+  ResetMusicState();
+  ResetViewerState();
+  ResetViewerInputState();
+  ResetSearchState();
+  ResetOptionsState();
+}
+
 bool MainLoopPass() {
-  ShellState& s = Shell();
+  SessionState& s = Session();
   auto& music = Music();
   const PString ext = ExtensionOf(s.CurrentTarget);
   if (ext == "MOD" || ext == "S3M") {
     StopMusic();
     music.MusicLoaded = PlayModuleFile(s.CurrentTarget);
     SetMusicVolume(music.MusicVolume);
-    PopHistory();
+    GoTo(PopHistory());
   } else if (ext == "TXT") {
     s.NextTarget = ViewArticle(s.CurrentTarget, s.TargetPage, s.TargetLink);
   } else if (ext == "PCX") {
@@ -198,11 +233,11 @@ bool MainLoopPass() {
     ViewPicture(s.CurrentTarget);
     ShowScreenPicture("MENUKEP.PCX");
     ClearButtons();
-    PopHistory();
+    GoTo(PopHistory());
     ShowPointer();
   } else {
     ExtractEntry(s.CurrentTarget);
-    PopHistory();
+    GoTo(PopHistory());
   }
 
   if (s.NextTarget == "_OPTIONS") {
@@ -211,29 +246,20 @@ bool MainLoopPass() {
       s.TargetPage = 0;
       s.TargetLink = 0;
     } else {
-      PopHistory();
+      GoTo(PopHistory());
     }
   }
   if (s.NextTarget == "_EXIT") {
-    if (!ConfirmExit()) PopHistory();
+    if (!ConfirmExit()) GoTo(PopHistory());
   }
   s.CurrentTarget = UpcaseHu(s.NextTarget);
   return s.CurrentTarget != "_EXIT";
 }
 
 int RunReader() {
-  // A fresh run keeps the bound directory and resets everything else.
-  ArchiveState& a = Archive();
-  std::vector<DirectoryEntry> directory = std::move(a.IssueDirectory);
-  const uint8_t key = a.ScrambleKey;
-  ResetArchiveState();
-  a.IssueDirectory = std::move(directory);
-  a.ScrambleKey = key;
-  ResetShellState();
-  ResetHistoryState();
-  ResetSettingsState();
-
+  ResetProgram();
   try {
+    RunGuards guards;
     bool closed = false;
     try {
       StartUp();
@@ -245,7 +271,6 @@ int RunReader() {
     ShutDown(!closed);
     return 0;
   } catch (const pc::ProgramExit& exit) {
-    CleanUpAfterExit();
     return exit.code;
   }
 }

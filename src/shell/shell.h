@@ -1,45 +1,21 @@
-// The program's spine: start-up, the main loop over targets and shutdown.
+// The top of the program: start-up, the main loop over targets, shutdown and
+// the quit screen.
 #pragma once
-
-#include <cstdint>
-#include <string_view>
-
-#include "archive/text.h"
 
 namespace vk {
 
-struct ShellState {
-  PString CurrentTarget = "FOMENU.TXT";
-  PString NextTarget;
-  uint16_t TargetPage = 0;
-  uint16_t TargetLink = 0;
+// Resets every state of the program to what a fresh process has. The bound
+// issue (directory and key) stays bound.
+void ResetProgram();
 
-  bool XmsAllowed = true;
-  bool AnimationsEnabled = true;
-  bool ExportRequested = false;  // KIMENT
-};
-
-ShellState& Shell();
-void ResetShellState();
-
-// "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * " and our credit.
-extern const char* const ConsoleBanner;
-
-// True when some command-line argument, upper-cased, contains word.
-bool HasSwitch(std::string_view word);
-
-// Ends the run during start-up: the code's message (if it has one) as a
-// console line, the XMS block freed, pc::ProgramExit{code}.
-[[noreturn]] void ErrorExit(uint8_t code);
-// The message of an error code ("" when it has none).
-const char* ErrorMessage(uint8_t code);
-
-// One pass of the main loop: opens CurrentTarget, decides NextTarget and
-// makes it the CurrentTarget. Returns false once the loop is to end.
+// One pass of the main loop: opens the session's CurrentTarget, decides the
+// NextTarget and makes it the CurrentTarget. Returns false once the loop is
+// to end.
 bool MainLoopPass();
 
-// The whole run after BootMachine; returns the exit code. Catches
-// pc::ProgramExit and pc::QuitSignal.
+// The whole run after BootMachine: ResetProgram, start-up, the main loop and
+// shutdown; returns the exit code. Catches pc::ProgramExit and
+// pc::QuitSignal.
 int RunReader();
 
 }  // namespace vk

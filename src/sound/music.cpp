@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "graphics/screen.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/exit.h"
 #include "platform/soundlib/soundlib.h"
-#include "shell/shell.h"
+#include "session/session.h"
 
 namespace vk {
 
@@ -25,13 +24,11 @@ const pc::ModulePlayer* ChosenPlayer() {
   return i >= 0 && i < 2 ? ModulePlayers[i] : nullptr;
 }
 
-// Ends the run after a library error. Exit code 1: the run failed.
+// Ends the run after a library error. Exit code 1: the run failed. The
+// library is closed by the run's guard while the exit unwinds.
 [[noreturn]] void FatalSoundError(int code) {
   pc::SoundSetErrorHandler(nullptr);  // a failure from here on is not ours to report twice
-  pc::SoundClose();
-  SetTextMode();
-  pc::ConsoleWriteLine(std::string("MIDAS Error: ") + pc::SoundErrorMessage(code));
-  throw pc::ProgramExit{1};
+  TextScreenExit(1, std::string("MIDAS Error: ") + pc::SoundErrorMessage(code));
 }
 
 void OnLibraryError(int code) { FatalSoundError(code); }
@@ -102,6 +99,13 @@ bool PlayModuleFile(std::string_view name) {
 
   void* header = nullptr;
   Check(pc::SoundAllocate(pc::kModuleHeaderBytes, &header));
+  // Frees the header on an early end; the normal path frees it itself.
+  struct FreeOnExit {
+    void*& block;
+    ~FreeOnExit() {
+      if (block != nullptr) pc::SoundFree(block);
+    }
+  } free_header{header};
   int library_file = 0;
   int code = pc::SoundFileOpen(path.c_str(), &library_file);
   if (code == pc::kSoundOk) {
@@ -111,22 +115,17 @@ bool PlayModuleFile(std::string_view name) {
   }
   // A file shorter than a module header is no module: the music stays off.
   const bool too_short = code == pc::kSoundEndOfFile;
-  if (code != pc::kSoundOk && !too_short) {
-    pc::SoundFree(header);
-    FatalSoundError(code);
-  }
+  if (code != pc::kSoundOk && !too_short) FatalSoundError(code);
 
   g_music.ChosenPlayer = -1;
   for (int i = 0; i < 2 && g_music.ChosenPlayer < 0 && !too_short; ++i) {
     int recognised = 0;
     const int identify = ModulePlayers[i]->Identify(static_cast<const uint8_t*>(header), &recognised);
-    if (identify != pc::kSoundOk) {
-      pc::SoundFree(header);
-      FatalSoundError(identify);
-    }
+    if (identify != pc::kSoundOk) FatalSoundError(identify);
     if (recognised) g_music.ChosenPlayer = i;
   }
   code = pc::SoundFree(header);
+  header = nullptr;
   if (code != pc::kSoundOk) {
     pc::ConsoleWriteLine("Ittahiba!!!");
     FatalSoundError(code);

@@ -1,4 +1,5 @@
 #include "fli_writer.h"
+#include "format/le.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -6,22 +7,10 @@
 namespace fligen {
 namespace {
 
-void PutWord(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutDword(std::vector<uint8_t>& out, uint32_t v) {
-  PutWord(out, v & 0xFFFF);
-  PutWord(out, v >> 16);
-}
-void SetDword(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 std::vector<uint8_t> Chunk(uint8_t type, const std::vector<uint8_t>& data) {
   std::vector<uint8_t> out;
-  PutDword(out, static_cast<uint32_t>(6 + data.size()));
-  PutWord(out, type);
+  le::Append32(out, static_cast<uint32_t>(6 + data.size()));
+  le::Append16(out, type);
   out.insert(out.end(), data.begin(), data.end());
   return out;
 }
@@ -135,8 +124,8 @@ std::vector<uint8_t> EncodeLineDelta(const Image& before, const Image& after) {
   }
   if (first < 0) return {};
   std::vector<uint8_t> data;
-  PutWord(data, static_cast<uint32_t>(first));
-  PutWord(data, static_cast<uint32_t>(last - first + 1));
+  le::Append16(data, static_cast<uint32_t>(first));
+  le::Append16(data, static_cast<uint32_t>(last - first + 1));
   for (int y = first; y <= last; ++y) {
     const uint8_t* b = before.data() + y * kWidth;
     const uint8_t* a = after.data() + y * kWidth;
@@ -158,7 +147,7 @@ std::vector<uint8_t> EncodeLineDelta(const Image& before, const Image& after) {
 
 std::vector<uint8_t> EncodeColours(const Palette& palette, const std::vector<ColourRange>& ranges) {
   std::vector<uint8_t> data;
-  PutWord(data, static_cast<uint32_t>(ranges.size()));
+  le::Append16(data, static_cast<uint32_t>(ranges.size()));
   int index = 0;
   for (const ColourRange& r : ranges) {
     if (r.first < index || r.count < 1 || r.first + r.count > 256 || r.first - index > 255)
@@ -185,10 +174,10 @@ std::vector<uint8_t> FrameRecord(const std::vector<std::vector<uint8_t>>& chunks
     out.insert(out.end(), chunks[c].begin(), chunks[c].end());
     if (spare_bytes && c + 1 < chunks.size()) {
       out.push_back(0);
-      SetDword(out, at, static_cast<uint32_t>(chunks[c].size() + 1));
+      le::Set32(out, at, static_cast<uint32_t>(chunks[c].size() + 1));
     }
   }
-  SetDword(out, 0, static_cast<uint32_t>(out.size()));
+  le::Set32(out, 0, static_cast<uint32_t>(out.size()));
   if (out.size() - 16 > 65520) throw std::logic_error("frame too large for the player");
   return out;
 }
@@ -247,7 +236,7 @@ std::vector<uint8_t> EncodeFli(const std::vector<FrameSpec>& frames, uint16_t sp
   const auto record = FrameRecord(ring, false);
   out.insert(out.end(), record.begin(), record.end());
 
-  SetDword(out, 0, static_cast<uint32_t>(out.size()));
+  le::Set32(out, 0, static_cast<uint32_t>(out.size()));
   return out;
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "anim/fli_decode.h"
+#include "format/fli_decode.h"
 #include "fli_writer.h"
 #include "scene.h"
 

@@ -8,8 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "archive/text.h"
-#include "platform/codepage.h"
+#include "format/text.h"
+#include "format/codepage.h"
+#include "format/le.h"
 
 namespace vk::issuebuild {
 
@@ -96,8 +97,6 @@ uint16_t CountPages(std::string_view text) {
 uint8_t UpcaseHu(uint8_t c) { return vk::UpcaseHu(c); }
 std::string UpcaseHu(std::string_view s) { return vk::UpcaseHu(s); }
 std::string ExtensionOf(std::string_view name) { return vk::ExtensionOf(name); }
-
-bool IsScrambled(std::string_view name) { return ExtensionOf(name) != "FLI"; }
 
 // --- references ------------------------------------------------------------
 
@@ -189,9 +188,7 @@ bool ValidName(std::string_view name) {
   return UpcaseHu(name) == name;
 }
 
-uint16_t Le16(std::string_view s, size_t at) {
-  return static_cast<uint16_t>(Byte(s, at) | (Byte(s, at + 1) << 8));
-}
+uint16_t Le16(std::string_view s, size_t at) { return le::Get16(s, at); }
 
 int Digits(unsigned n) {
   int d = 1;
@@ -303,44 +300,15 @@ void CheckIssue(const Issue& issue, bool check_references) {
 }
 
 std::vector<Row> LayOut(const Issue& issue) {
-  std::vector<Row> rows;
-  rows.reserve(issue.entries.size());
-  int64_t offset = 0;
-  for (const Entry& e : issue.entries) {
-    Row r;
-    r.name = e.name;
-    r.offset = static_cast<int32_t>(offset);
-    r.size = static_cast<int32_t>(e.bytes.size());
-    r.pages = ExtensionOf(e.name) == "TXT" ? CountPages(e.bytes) : 0;
-    offset += static_cast<int64_t>(e.bytes.size());
-    rows.push_back(std::move(r));
+  std::vector<Row> rows = fmt::DataRows(issue.entries);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Entry& e = issue.entries[i];
+    rows[i].pages = ExtensionOf(e.name) == "TXT" ? CountPages(e.bytes) : 0;
   }
   return rows;
 }
 
-std::string DataFileBytes(const Issue& issue) {
-  std::string data;
-  size_t total = 0;
-  for (const Entry& e : issue.entries) total += e.bytes.size();
-  data.reserve(total);
-  for (const Entry& e : issue.entries) {
-    const size_t start = data.size();
-    data += e.bytes;
-    if (IsScrambled(e.name)) {
-      for (size_t i = start; i < data.size(); ++i) data[i] = static_cast<char>(data[i] ^ issue.key);
-    }
-  }
-  return data;
-}
-
-std::string TableText(const std::vector<Row>& rows, uint8_t key) {
-  std::ostringstream out;
-  out << "key " << Hex2(key) << "\n";
-  for (const Row& r : rows) {
-    out << r.name << ' ' << r.offset << ' ' << r.size << ' ' << r.pages << "\n";
-  }
-  return out.str();
-}
+std::string DataFileBytes(const Issue& issue) { return fmt::DataFileBytes(issue.entries, issue.key); }
 
 std::string TableSource(const std::vector<Row>& rows, uint8_t key) {
   std::ostringstream out;

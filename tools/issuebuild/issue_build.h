@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "format/data_file.h"
+
 namespace vk::issuebuild {
 
 // Every refusal of the builder. The message names the file (and line) or the
@@ -27,10 +29,9 @@ inline constexpr uint8_t kDefaultScrambleKey = 0x6B;
 inline constexpr size_t kMaxNameLength = 12;
 inline constexpr int kPageLines = 18;
 
-struct Entry {
-  std::string name;   // as stored in the directory
-  std::string bytes;  // plain content
-};
+// An entry: name as stored in the directory, plain content (the page count
+// is the builder's to fill in).
+using Entry = fmt::DataEntry;
 
 struct Issue {
   std::vector<Entry> entries;  // in data-file order
@@ -40,12 +41,7 @@ struct Issue {
   std::vector<Entry> modules;
 };
 
-struct Row {
-  std::string name;
-  int32_t offset = 0;
-  int32_t size = 0;
-  uint16_t pages = 0;
-};
+using Row = fmt::DataRow;
 
 // --- text conversion and pages ---------------------------------------------
 
@@ -69,7 +65,7 @@ std::string ExtensionOf(std::string_view name);
 // True for entries whose bytes go into the data file XOR-ed with the key:
 // everything but FLI animations (the reader's extraction unscrambles every
 // byte, so unknown kinds are stored scrambled too).
-bool IsScrambled(std::string_view name);
+using fmt::IsScrambled;
 
 // --- references ------------------------------------------------------------
 
@@ -105,7 +101,7 @@ std::vector<Row> LayOut(const Issue& issue);
 std::string DataFileBytes(const Issue& issue);
 
 // VK#14.TBL: "key 0xNN", then one "NAME OFFSET SIZE PAGES" line per row.
-std::string TableText(const std::vector<Row>& rows, uint8_t key);
+using fmt::TableText;
 
 // The generated C++ source defining vk::kCompiledIssue.
 std::string TableSource(const std::vector<Row>& rows, uint8_t key);

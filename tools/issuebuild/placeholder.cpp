@@ -3,41 +3,22 @@
 #include <algorithm>
 #include <array>
 
-#include "pcx_encode.h"
+#include "format/le.h"
+#include "format/pcx_write.h"
 
 namespace vk::issuebuild {
 
-namespace {
-
-void Put16(std::string& s, size_t at, uint16_t v) {
-  s[at] = static_cast<char>(v & 0xFF);
-  s[at + 1] = static_cast<char>(v >> 8);
-}
-
-void Put32(std::string& s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-void Append16(std::string& s, uint16_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>(v >> 8));
-}
-
-}  // namespace
-
 std::string PlaceholderPcx(uint16_t width, uint16_t height, uint8_t first, uint8_t last) {
   const int span = std::max(1, last - first + 1);
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
+  fmt::IndexedImage image = fmt::MakeImage(width, height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      pixels[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(first + ((x + y) / 4) % span);
-    }
+    for (int x = 0; x < width; ++x) image.at(x, y) = static_cast<uint8_t>(first + ((x + y) / 4) % span);
   }
-  std::array<uint8_t, 768> palette{};
   for (int i = 0; i < 256; ++i) {
-    palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = static_cast<uint8_t>(i);
+    image.palette[3 * i] = image.palette[3 * i + 1] = image.palette[3 * i + 2] = static_cast<uint8_t>(i);
   }
-  return EncodePcx(width, height, pixels, palette);
+  const std::vector<uint8_t> file = fmt::EncodePcx(image);
+  return std::string(file.begin(), file.end());
 }
 
 std::string PlaceholderPcxFor(std::string_view name) {
@@ -53,32 +34,32 @@ std::string PlaceholderPcxFor(std::string_view name) {
 std::string PlaceholderFli(int frames) {
   frames = std::clamp(frames, 1, 29);  // stays clear of the reader's frame-30 rule
   std::string fli(128, '\0');
-  Put16(fli, 4, 0xAF11);
-  Put16(fli, 6, static_cast<uint16_t>(frames));
-  Put16(fli, 8, 320);
-  Put16(fli, 10, 200);
-  Put16(fli, 12, 8);
-  Put16(fli, 16, 5);
+  le::Set16(fli, 4, 0xAF11);
+  le::Set16(fli, 6, static_cast<uint16_t>(frames));
+  le::Set16(fli, 8, 320);
+  le::Set16(fli, 10, 200);
+  le::Set16(fli, 12, 8);
+  le::Set16(fli, 16, 5);
 
   const auto frame = [&](const std::vector<std::string>& chunks) {
     std::string f(16, '\0');
     for (const std::string& c : chunks) f += c;
-    Put32(f, 0, static_cast<uint32_t>(f.size()));
-    Put16(f, 4, 0xF1FA);
-    Put16(f, 6, static_cast<uint16_t>(chunks.size()));
+    le::Set32(f, 0, static_cast<uint32_t>(f.size()));
+    le::Set16(f, 4, 0xF1FA);
+    le::Set16(f, 6, static_cast<uint16_t>(chunks.size()));
     fli += f;
   };
   const auto chunk = [](uint16_t type, std::string body) {
     std::string c(6, '\0');
     c += body;
-    Put32(c, 0, static_cast<uint32_t>(c.size()));
-    Put16(c, 4, type);
+    le::Set32(c, 0, static_cast<uint32_t>(c.size()));
+    le::Set16(c, 4, type);
     return c;
   };
 
   // Frame 0: a 6-bit palette (blue ramp) and a banded background.
   std::string colours;
-  Append16(colours, 1);
+  le::Append16(colours, 1);
   colours.push_back(0);
   colours.push_back(0);  // 0 = all 256 colours
   for (int i = 0; i < 256; ++i) {
@@ -99,8 +80,8 @@ std::string PlaceholderFli(int frames) {
   // Later frames: a bright bar stepping to the right.
   for (int f = 1; f < frames; ++f) {
     std::string lc;
-    Append16(lc, 60);  // first line
-    Append16(lc, 80);  // line count
+    le::Append16(lc, 60);  // first line
+    le::Append16(lc, 80);  // line count
     for (int line = 0; line < 80; ++line) {
       lc.push_back(1);
       lc.push_back(static_cast<char>(std::min(239, 8 + f * 20)));
@@ -110,7 +91,7 @@ std::string PlaceholderFli(int frames) {
     frame({chunk(12, lc)});
   }
   frame({});  // ring frame
-  Put32(fli, 0, static_cast<uint32_t>(fli.size()));
+  le::Set32(fli, 0, static_cast<uint32_t>(fli.size()));
   return fli;
 }
 
@@ -119,9 +100,9 @@ std::string PlaceholderModule(bool s3m) {
     std::string mod(1084 + 1024, '\0');
     const std::string title = "placeholder";
     std::copy(title.begin(), title.end(), mod.begin());
-    for (int s = 0; s < 31; ++s) Put16(mod, 20 + 30 * s + 28, 1);  // repeat length 1 word
-    mod[950] = 1;                                                  // song length
-    mod[951] = 127;                                                // restart
+    for (int s = 0; s < 31; ++s) le::Set16(mod, 20 + 30 * s + 28, 1);  // repeat length 1 word
+    mod[950] = 1;                                                      // song length
+    mod[951] = 127;                                                    // restart
     mod.replace(1080, 4, "M.K.");
     return mod;
   }
@@ -130,11 +111,11 @@ std::string PlaceholderModule(bool s3m) {
   std::copy(title.begin(), title.end(), s.begin());
   s[28] = 0x1A;
   s[29] = 16;
-  Put16(s, 32, 2);       // orders
-  Put16(s, 34, 0);       // instruments
-  Put16(s, 36, 1);       // patterns
-  Put16(s, 40, 0x1320);  // tracker version
-  Put16(s, 42, 2);       // unsigned samples
+  le::Set16(s, 32, 2);       // orders
+  le::Set16(s, 34, 0);       // instruments
+  le::Set16(s, 36, 1);       // patterns
+  le::Set16(s, 40, 0x1320);  // tracker version
+  le::Set16(s, 42, 2);       // unsigned samples
   s.replace(44, 4, "SCRM");
   s[48] = 64;
   s[49] = 6;
@@ -144,8 +125,8 @@ std::string PlaceholderModule(bool s3m) {
   for (int c = 0; c < 32; ++c) s[64 + c] = static_cast<char>(c < 4 ? channels[c] : 255);
   s[96] = 0;
   s[97] = static_cast<char>(255);
-  Put16(s, 98, 112 / 16);  // pattern 0 at offset 112
-  Put16(s, 112, 66);       // packed length, 64 empty rows
+  le::Set16(s, 98, 112 / 16);  // pattern 0 at offset 112
+  le::Set16(s, 112, 66);       // packed length, 64 empty rows
   return s;
 }
 

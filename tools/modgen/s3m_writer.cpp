@@ -3,6 +3,7 @@
 #include <string>
 
 #include "song.h"
+#include "format/le.h"
 
 namespace modgen {
 
@@ -10,18 +11,6 @@ namespace {
 
 void PutText(std::vector<uint8_t>& out, const std::string& text, size_t width) {
   for (size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
-}
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-void Set16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  out[at] = static_cast<uint8_t>(v);
-  out[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 void Align16(std::vector<uint8_t>& out) {
   while (out.size() % 16) out.push_back(0);
@@ -51,7 +40,7 @@ S3mEffect Translate(Fx fx, uint8_t param) {
 
 std::vector<uint8_t> PackPattern(const Song& song, const Pattern& p) {
   std::vector<uint8_t> out;
-  Put16(out, 0);
+  le::Append16(out, 0);
   for (int row = 0; row < kRows; ++row) {
     for (int ch = 0; ch < song.channels; ++ch) {
       const Cell& c = p.at(row, ch);
@@ -84,7 +73,7 @@ std::vector<uint8_t> PackPattern(const Song& song, const Pattern& p) {
     }
     out.push_back(0);
   }
-  Set16(out, 0, static_cast<uint32_t>(out.size()));
+  le::Set16(out, 0, static_cast<uint32_t>(out.size()));
   return out;
 }
 
@@ -100,13 +89,13 @@ std::vector<uint8_t> WriteS3m(const Song& song) {
   PutText(out, song.title, 28);
   out.push_back(0x1A);
   out.push_back(16);  // type: module
-  Put16(out, 0);
-  Put16(out, static_cast<uint32_t>(orders.size()));
-  Put16(out, static_cast<uint32_t>(song.samples.size()));
-  Put16(out, static_cast<uint32_t>(song.patterns.size()));
-  Put16(out, 0);       // flags
-  Put16(out, 0x1320);  // made by Scream Tracker 3.20
-  Put16(out, 2);       // unsigned samples
+  le::Append16(out, 0);
+  le::Append16(out, static_cast<uint32_t>(orders.size()));
+  le::Append16(out, static_cast<uint32_t>(song.samples.size()));
+  le::Append16(out, static_cast<uint32_t>(song.patterns.size()));
+  le::Append16(out, 0);       // flags
+  le::Append16(out, 0x1320);  // made by Scream Tracker 3.20
+  le::Append16(out, 2);       // unsigned samples
   for (char c : std::string("SCRM")) out.push_back(static_cast<uint8_t>(c));
   out.push_back(64);  // global volume
   out.push_back(static_cast<uint8_t>(song.speed));
@@ -125,9 +114,9 @@ std::vector<uint8_t> WriteS3m(const Song& song) {
   }
   for (int o : orders) out.push_back(static_cast<uint8_t>(o));
   size_t sample_pointers = out.size();
-  for (size_t i = 0; i < song.samples.size(); ++i) Put16(out, 0);
+  for (size_t i = 0; i < song.samples.size(); ++i) le::Append16(out, 0);
   size_t pattern_pointers = out.size();
-  for (size_t i = 0; i < song.patterns.size(); ++i) Put16(out, 0);
+  for (size_t i = 0; i < song.patterns.size(); ++i) le::Append16(out, 0);
   for (int ch = 0; ch < 32; ++ch) {
     int pan = ch < static_cast<int>(song.pan.size()) ? song.pan[ch] : (ch % 2 ? 12 : 3);
     out.push_back(ch < song.channels ? static_cast<uint8_t>(0x20 | (pan & 0x0F)) : 0);
@@ -137,27 +126,27 @@ std::vector<uint8_t> WriteS3m(const Song& song) {
   for (size_t i = 0; i < song.samples.size(); ++i) {
     Align16(out);
     header_at.push_back(out.size());
-    Set16(out, sample_pointers + 2 * i, Paragraph(out.size()));
+    le::Set16(out, sample_pointers + 2 * i, Paragraph(out.size()));
     const Sample& s = song.samples[i];
     out.push_back(1);  // PCM sample
     PutText(out, "", 12);
     out.push_back(0);  // data pointer, filled below
-    Put16(out, 0);
-    Put32(out, static_cast<uint32_t>(s.data.size()));
-    Put32(out, s.loop_length ? s.loop_start : 0);
-    Put32(out, s.loop_length ? s.loop_start + s.loop_length : 0);
+    le::Append16(out, 0);
+    le::Append32(out, static_cast<uint32_t>(s.data.size()));
+    le::Append32(out, s.loop_length ? s.loop_start : 0);
+    le::Append32(out, s.loop_length ? s.loop_start + s.loop_length : 0);
     out.push_back(s.volume);
     out.push_back(0);
     out.push_back(0);  // not packed
     out.push_back(s.loop_length ? 1 : 0);
-    Put32(out, s.rate_hz);
+    le::Append32(out, s.rate_hz);
     for (int k = 0; k < 12; ++k) out.push_back(0);
     PutText(out, s.name, 28);
     for (char c : std::string("SCRS")) out.push_back(static_cast<uint8_t>(c));
   }
   for (size_t i = 0; i < song.patterns.size(); ++i) {
     Align16(out);
-    Set16(out, pattern_pointers + 2 * i, Paragraph(out.size()));
+    le::Set16(out, pattern_pointers + 2 * i, Paragraph(out.size()));
     std::vector<uint8_t> packed = PackPattern(song, song.patterns[i]);
     out.insert(out.end(), packed.begin(), packed.end());
   }
@@ -165,7 +154,7 @@ std::vector<uint8_t> WriteS3m(const Song& song) {
     Align16(out);
     uint32_t para = Paragraph(out.size());
     out[header_at[i] + 0x0D] = static_cast<uint8_t>(para >> 16);
-    Set16(out, header_at[i] + 0x0E, para & 0xFFFF);
+    le::Set16(out, header_at[i] + 0x0E, para & 0xFFFF);
     for (int8_t v : song.samples[i].data) out.push_back(static_cast<uint8_t>(v) ^ 0x80);
   }
   return out;

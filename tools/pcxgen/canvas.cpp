@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "format/font.h"
-#include "platform/codepage.h"
+#include "format/codepage.h"
 
 namespace art {
 

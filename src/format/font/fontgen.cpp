@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "format/codepage.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "format/le.h"
 
 namespace host {
 
@@ -23,15 +24,6 @@ constexpr uint64_t kStallLimitUs = 10'000'000;
 // event follows soon.
 constexpr uint64_t kButtonDownHoldUs = 100'000;
 constexpr uint64_t kButtonUpHoldUs = 5'000;
-
-void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-  PutLe16(out, v & 0xFFFF);
-  PutLe16(out, v >> 16);
-}
 
 }  // namespace
 
@@ -156,18 +148,18 @@ void HeadlessHost::WriteWav() {
   const uint32_t data_bytes = static_cast<uint32_t>(wav_samples_.size() * 2);
   std::vector<uint8_t> out;
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  PutLe32(out, 36 + data_bytes);
+  le::Append32(out, 36 + data_bytes);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  PutLe32(out, 16);
-  PutLe16(out, 1);
-  PutLe16(out, channels);
-  PutLe32(out, rate);
-  PutLe32(out, rate * channels * 2);
-  PutLe16(out, channels * 2);
-  PutLe16(out, 16);
+  le::Append32(out, 16);
+  le::Append16(out, 1);
+  le::Append16(out, channels);
+  le::Append32(out, rate);
+  le::Append32(out, rate * channels * 2);
+  le::Append16(out, channels * 2);
+  le::Append16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
-  PutLe32(out, data_bytes);
-  for (int16_t sample : wav_samples_) PutLe16(out, static_cast<uint16_t>(sample));
+  le::Append32(out, data_bytes);
+  for (int16_t sample : wav_samples_) le::Append16(out, static_cast<uint16_t>(sample));
   if (FILE* file = std::fopen(options_.wav_path.c_str(), "wb")) {
     std::fwrite(out.data(), 1, out.size(), file);
     std::fclose(file);

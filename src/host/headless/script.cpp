@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "host/keys.h"
-#include "platform/codepage.h"
+#include "format/codepage.h"
 
 namespace host {
 

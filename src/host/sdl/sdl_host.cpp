@@ -10,7 +10,7 @@
 #include "host/keys.h"
 #include "host/sdl/screenshot.h"
 #include "host/signals.h"
-#include "platform/codepage.h"
+#include "format/codepage.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/vga.h"
 #include "platform/soundlib/soundlib_state.h"
+#include "format/le.h"
 
 namespace pc {
 
@@ -33,12 +34,7 @@ constexpr std::array<Detected, kSoundDeviceCount> kDevices = {{
 constexpr std::array<int, 6> kRates = {11025, 16000, 22050, 32000, 44100, 48000};
 constexpr std::array<int16_t, 2> kModes = {kOutputStereo, kOutputMono};
 
-void PutLe16(uint8_t* at, int16_t value) {
-  const uint16_t v = static_cast<uint16_t>(value);
-  at[0] = static_cast<uint8_t>(v);
-  at[1] = static_cast<uint8_t>(v >> 8);
-}
-int16_t GetLe16(const uint8_t* at) { return static_cast<int16_t>(at[0] | (at[1] << 8)); }
+int16_t GetLe16(const uint8_t* at) { return static_cast<int16_t>(le::Get16(at)); }
 
 bool Plausible(const SoundConfig& c) {
   return c.device >= -1 && c.device < kSoundDeviceCount && c.mixing_rate >= 4000;
@@ -77,7 +73,7 @@ int SoundSaveConfig(const char* name) {
   uint8_t bytes[kSoundConfigBytes];
   const int16_t fields[] = {
       c.device, c.card_type, c.port, c.irq, c.dma, static_cast<int16_t>(c.mixing_rate), c.output_mode};
-  for (int i = 0; i < 7; ++i) PutLe16(bytes + 2 * i, fields[i]);
+  for (int i = 0; i < 7; ++i) le::Set16(bytes + 2 * i, static_cast<uint16_t>(fields[i]));
   uint16_t handle = 0;
   if (DosCreate(name, handle) != kDosOk) return Fail(kSoundFileWrite);
   uint32_t written = 0;

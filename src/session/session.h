@@ -1,0 +1,44 @@
+// The state of one reading session that the reader, the animations and the
+// music share: where the main loop goes next, the command-line switches, the
+// banner text, and the error exits of start-up with their messages.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "format/text.h"
+
+namespace vk {
+
+struct SessionState {
+  PString CurrentTarget = "FOMENU.TXT";
+  PString NextTarget;
+  uint16_t TargetPage = 0;
+  uint16_t TargetLink = 0;
+
+  bool XmsAllowed = true;
+  bool AnimationsEnabled = true;
+  bool ExportRequested = false;  // KIMENT
+};
+
+SessionState& Session();
+void ResetSessionState();
+
+// "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * " and our credit.
+extern const char* const ConsoleBanner;
+
+// True when some command-line argument, upper-cased, contains word.
+bool HasSwitch(std::string_view word);
+
+// Ends the run during start-up: the code's message (if it has one) as a
+// console line, then pc::ProgramExit{code}. What the run holds is released
+// by the guards of RunReader while the exit unwinds.
+[[noreturn]] void ErrorExit(uint8_t code);
+// The message of an error code ("" when it has none).
+const char* ErrorMessage(uint8_t code);
+
+// Ends the run with a message on the text screen: text mode, the message as
+// a console line, then pc::ProgramExit{code}.
+[[noreturn]] void TextScreenExit(int code, std::string_view message);
+
+}  // namespace vk

@@ -1,0 +1,108 @@
+#include "session/settings.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "archive/archive.h"
+#include "platform/dos.h"
+#include "graphics/palette.h"
+
+namespace vk {
+
+namespace {
+
+constexpr const char* kLocalName = "VK#14.CFG";
+constexpr const char* kDriveCName = "C:\\VK#14.CFG";
+constexpr const char* kFallbackDir = "C:\\VK#14";
+constexpr const char* kFallbackName = "C:\\VK#14\\VK#14.CFG";
+
+bool CreateFile(const PString& name, uint16_t& handle) { return pc::DosCreate(name, handle) == 0; }
+
+}  // namespace
+
+PString SlotName(const BookmarkSlot& slot) {
+  return PString(slot.Name, std::min<size_t>(slot.NameLength, sizeof slot.Name));
+}
+
+PString SlotTitle(const BookmarkSlot& slot) {
+  return PString(slot.Title, std::min<size_t>(slot.TitleLength, sizeof slot.Title));
+}
+
+uint16_t SlotPage(const BookmarkSlot& slot) {
+  return static_cast<uint16_t>(slot.PageBytes[0] | (slot.PageBytes[1] << 8));
+}
+
+bool SlotEmpty(const BookmarkSlot& slot) { return slot.NameLength == 0; }
+
+void SetSlot(BookmarkSlot& slot, std::string_view name, std::string_view title, uint16_t page, uint8_t link) {
+  slot = BookmarkSlot{};
+  slot.NameLength = static_cast<uint8_t>(std::min(name.size(), sizeof slot.Name));
+  std::memcpy(slot.Name, name.data(), slot.NameLength);
+  slot.TitleLength = static_cast<uint8_t>(std::min(title.size(), sizeof slot.Title));
+  std::memcpy(slot.Title, title.data(), slot.TitleLength);
+  slot.PageBytes[0] = static_cast<uint8_t>(page & 0xFF);
+  slot.PageBytes[1] = static_cast<uint8_t>(page >> 8);
+  slot.Link = link;
+}
+
+SettingsState& Settings() {
+  static SettingsState state;
+  return state;
+}
+
+void ResetSettingsState() { Settings() = SettingsState{}; }
+
+void ReadSettings() {
+  SettingsState& s = Settings();
+  s.SettingsFileName = kLocalName;
+  if (pc::DosExists(kDriveCName)) {
+    s.SettingsFileName = kDriveCName;
+  } else if (!pc::DosExists(kLocalName) && pc::DosExists(kFallbackName)) {
+    // A file that earlier runs had to put in the fallback place is read
+    // back from there (and written there again), so it is not lost.
+    s.SettingsFileName = kFallbackName;
+  }
+
+  // The file's attributes are cleared while it is read and put back on
+  // every way out.
+  struct KeptAttributes {
+    const PString& name;
+    uint16_t saved = 0;
+    bool have = false;
+    ~KeptAttributes() {
+      if (have) pc::DosSetAttributes(name, saved);
+    }
+  } kept{s.SettingsFileName};
+  kept.have = pc::DosGetAttributes(s.SettingsFileName, kept.saved) == 0;
+  if (kept.have) pc::DosSetAttributes(s.SettingsFileName, 0);
+
+  SettingsRecord record;
+  bool loaded = false;
+  uint16_t handle = 0;
+  if (pc::DosOpen(s.SettingsFileName, pc::DosAccess::kRead, handle) == 0) {
+    uint32_t got = 0;
+    if (pc::DosRead(handle, &record, sizeof record, got) == 0 && got == sizeof record) loaded = true;
+    const int err = pc::DosClose(handle);
+    if (err != 0) IoFailure(kIoClose, s.SettingsFileName, err);
+  }
+
+  s.Record = loaded ? record : SettingsRecord{};
+  s.Read = true;
+  Palette().UiColours[0] = Rgb{s.Record.TextGrey, s.Record.TextGrey, s.Record.TextGrey};
+}
+
+void WriteSettings() {
+  SettingsState& s = Settings();
+  if (!s.Read) return;
+  uint16_t handle = 0;
+  if (!CreateFile(s.SettingsFileName, handle)) {
+    pc::DosMkDir(kFallbackDir);
+    s.SettingsFileName = kFallbackName;
+    if (!CreateFile(s.SettingsFileName, handle)) return;
+  }
+  uint32_t written = 0;
+  pc::DosWrite(handle, &s.Record, sizeof s.Record, written);
+  pc::DosClose(handle);
+}
+
+}  // namespace vk

@@ -1,0 +1,53 @@
+// The settings file VK#14.CFG: one 772-byte record, the text brightness and
+// the ten bookmarks.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "format/text.h"
+
+namespace vk {
+
+#pragma pack(push, 1)
+struct BookmarkSlot {
+  uint8_t NameLength = 0;
+  char Name[12] = {};
+  uint8_t TitleLength = 0;
+  char Title[60] = {};
+  uint8_t PageBytes[2] = {};  // little-endian page number
+  uint8_t Link = 0;
+};
+
+struct SettingsRecord {
+  uint8_t AnimationCompleted = 0;
+  uint8_t TextGrey = 180;
+  BookmarkSlot Bookmarks[10] = {};
+};
+#pragma pack(pop)
+
+static_assert(sizeof(BookmarkSlot) == 77);
+static_assert(sizeof(SettingsRecord) == 772);
+
+inline constexpr uint8_t kDefaultTextGrey = 180;
+
+// Field access of a slot (lengths are clamped to the field sizes).
+PString SlotName(const BookmarkSlot& slot);
+PString SlotTitle(const BookmarkSlot& slot);
+uint16_t SlotPage(const BookmarkSlot& slot);
+bool SlotEmpty(const BookmarkSlot& slot);  // no name
+void SetSlot(BookmarkSlot& slot, std::string_view name, std::string_view title, uint16_t page, uint8_t link);
+
+struct SettingsState {
+  SettingsRecord Record;
+  PString SettingsFileName = "VK#14.CFG";
+  bool Read = false;  // ReadSettings ran (only then is the file written back)
+};
+
+SettingsState& Settings();
+void ResetSettingsState();
+
+void ReadSettings();
+void WriteSettings();
+
+}  // namespace vk

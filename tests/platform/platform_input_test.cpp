@@ -1,0 +1,125 @@
+// The mouse driver and the keyboard buffer as the program sees them.
+#include <gtest/gtest.h>
+
+#include "host/headless/headless_host.h"
+#include "host/keys.h"
+#include "input/input.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "support/rig.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::BootMachine(host_, {});
+    vk::ResetInputState();
+  }
+  host::HeadlessHost host_{vktest::QuietHostOptions()};
+};
+
+TEST_F(InputTest, RangeClampsThePosition) {
+  vk::Input().MousePresent = vk::MouseReset();
+  ASSERT_TRUE(vk::Input().MousePresent);
+  vk::MouseSetRange(0, 0, 625, 470);
+  pc::HostMouseMove(639, 479);
+  EXPECT_EQ(vk::MouseX(), 625);
+  EXPECT_EQ(vk::MouseY(), 470);
+  vk::MouseSetRange(1, 1, 620, 460);
+  EXPECT_EQ(vk::MouseX(), 620);
+  pc::HostMouseMove(0, 0);
+  EXPECT_EQ(vk::MouseX(), 1);
+  EXPECT_EQ(vk::MouseY(), 1);
+  vk::MouseSetPosition(700, 300);
+  EXPECT_EQ(vk::MouseX(), 620);
+  EXPECT_EQ(vk::MouseY(), 300);
+}
+
+TEST_F(InputTest, BothButtonsAtOnce) {
+  vk::Input().MousePresent = vk::MouseReset();
+  pc::HostMouseButton(0, true);
+  pc::HostMouseButton(1, true);
+  EXPECT_TRUE(vk::MouseLeftDown());
+  EXPECT_TRUE(vk::MouseRightDown());
+  host_.SleepUntilUs(host_.NowUs() + pc::kMinimumPressUs);
+  pc::HostMouseButton(0, false);
+  EXPECT_FALSE(vk::MouseLeftDown());
+  EXPECT_TRUE(vk::MouseRightDown());
+}
+
+TEST_F(InputTest, NoMouseMeansNoDriverCalls) {
+  pc::MouseDriver().installed = false;
+  vk::Input().MousePresent = vk::MouseReset();
+  EXPECT_FALSE(vk::Input().MousePresent);
+  pc::HostMouseButton(0, true);
+  const uint64_t calls = pc::MouseDriver().calls;
+  EXPECT_FALSE(vk::MouseLeftDown());
+  EXPECT_FALSE(vk::MouseRightDown());
+  EXPECT_EQ(pc::MouseDriver().calls, calls);
+}
+
+TEST_F(InputTest, ExtendedKeysReadAsZeroThenScanCode) {
+  pc::PushKey({0x3C, 0});  // F2
+  pc::PushKey({0x1E, 'a'});
+  ASSERT_TRUE(vk::KeyPressed());
+  EXPECT_EQ(vk::ReadKey(), 0);
+  EXPECT_TRUE(vk::KeyPressed());  // the scan code is still waiting
+  EXPECT_EQ(vk::ReadKey(), 0x3C);
+  EXPECT_EQ(vk::ReadKey(), 'a');
+  EXPECT_FALSE(vk::KeyPressed());
+  pc::PushKey({0x48, 0});
+  vk::DiscardKeys();
+  EXPECT_FALSE(vk::KeyPressed());
+}
+
+TEST_F(InputTest, TheBufferHoldsFifteenKeys) {
+  for (int i = 0; i < 20; ++i) pc::PushKey({0, static_cast<uint8_t>('a' + i)});
+  EXPECT_EQ(pc::Keyboard().buffer.size(), 15u);
+}
+
+TEST(KeyNames, ScriptNamesMapToPcCodes) {
+  struct Case {
+    const char* name;
+    uint8_t scan, ascii;
+  } cases[] = {{"Enter", 0x1C, 13}, {"Esc", 0x01, 27}, {"Backspace", 0x0E, 8}, {"F1", 0x3B, 0},
+               {"F10", 0x44, 0},    {"PgDn", 0x51, 0}, {"Alt+1", 0x78, 0},     {"Alt+0", 0x81, 0},
+               {"Alt+Q", 0x10, 0},  {"a", 0, 'a'},     {"0x93", 0, 0x93},      {"scan:0x3C", 0x3C, 0}};
+  for (const Case& c : cases) {
+    auto key = host::KeyFromName(c.name);
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_EQ(key->scan, c.scan) << c.name;
+    EXPECT_EQ(key->ascii, c.ascii) << c.name;
+    EXPECT_EQ(host::KeyFromName(host::NameOfKey(*key))->ascii, c.ascii) << c.name;
+  }
+  EXPECT_FALSE(host::KeyFromName("Hyper"));
+  EXPECT_FALSE(host::KeyFromName("0x00"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MouseClicks, AQuickClickIsHeldLongEnoughToBeSeen) {
+  // Press and release arrive together (a tap, or a synthetic click): the
+  // button reads down until it has been down for a hand's click.
+  host::HeadlessHost host{vktest::QuietHostOptions()};
+  pc::BootMachine(host, {});
+  vk::ResetInputState();
+  vk::Input().MousePresent = vk::MouseReset();
+  pc::HostMouseButton(0, true);
+  pc::HostMouseButton(0, false);
+  EXPECT_TRUE(vk::MouseLeftDown());
+  EXPECT_TRUE(vk::MouseX() < 640);  // position reads leave the press alone
+  EXPECT_TRUE(vk::MouseLeftDown());
+  host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
+  EXPECT_FALSE(vk::MouseLeftDown());
+  // A release after a long press takes effect at once.
+  pc::HostMouseButton(1, true);
+  host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
+  pc::HostMouseButton(1, false);
+  EXPECT_FALSE(vk::MouseRightDown());
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The settings file: where it is read from and written to, its size rule.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/rig.h"
+#include "graphics/palette.h"
+#include "platform/dos.h"
+#include "session/settings.h"
+
+namespace {
+
+using namespace vktest;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::Dos().drive_c_root = (dir_.path() / "c").string();
+    fs::create_directories(dir_.path() / "c");
+    vk::ResetSettingsState();
+  }
+  // A record whose grey and first bookmark tell it apart.
+  static std::vector<uint8_t> Record(uint8_t grey, size_t size = 772) {
+    std::vector<uint8_t> bytes(800, 0);
+    bytes[1] = grey;
+    bytes[2] = 5;
+    std::memcpy(&bytes[3], "1.TXT", 5);
+    bytes.resize(size);
+    return bytes;
+  }
+  fs::path C(const char* name) const { return dir_.path() / "c" / name; }
+
+  TempDir dir_;
+  Machine machine_;
+};
+
+TEST_F(SettingsFile, FirstRunGivesDefaultsAndLeavesAFullRecord) {
+  vk::ReadSettings();
+  const auto& r = vk::Settings().Record;
+  EXPECT_EQ(r.TextGrey, 180);
+  EXPECT_EQ(vk::Palette().UiColours[0].r, 180);
+  for (const auto& slot : r.Bookmarks) EXPECT_TRUE(vk::SlotEmpty(slot));
+  vk::SetSlot(vk::Settings().Record.Bookmarks[9], "14-01-02.TXT", "Title", 0x1234, 4);
+  vk::WriteSettings();
+  const auto bytes = ReadBytes("VK#14.CFG");
+  ASSERT_EQ(bytes.size(), 772u);
+  const uint8_t* slot9 = &bytes[2 + 9 * 77];
+  EXPECT_EQ(slot9[0], 12);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(slot9 + 1), 12), "14-01-02.TXT");
+  EXPECT_EQ(slot9[13], 5);
+  EXPECT_EQ(slot9[74], 0x34);
+  EXPECT_EQ(slot9[75], 0x12);
+  EXPECT_EQ(slot9[76], 4);
+}
+
+TEST_F(SettingsFile, SizeDecidesBetweenRecordAndDefaults) {
+  const std::pair<size_t, int> cases[] = {{771, 180}, {772, 77}, {800, 77}, {0, 180}};
+  for (auto [size, grey] : cases) {
+    WriteBytes("VK#14.CFG", Record(77, size));
+    vk::ReadSettings();
+    EXPECT_EQ(vk::Settings().Record.TextGrey, grey) << size;
+    EXPECT_EQ(vk::Palette().UiColours[0].g, grey) << size;
+  }
+}
+
+TEST_F(SettingsFile, DriveCFileIsPreferredForReadingAndWriting) {
+  WriteBytes("VK#14.CFG", Record(10));
+  WriteBytes(C("VK#14.CFG"), Record(20));
+  fs::permissions(C("VK#14.CFG"), fs::perms::owner_write, fs::perm_options::remove);  // read-only
+  vk::ReadSettings();
+  EXPECT_EQ(vk::Settings().Record.TextGrey, 20);
+  EXPECT_EQ(fs::status(C("VK#14.CFG")).permissions() & fs::perms::owner_write, fs::perms::none);
+  fs::permissions(C("VK#14.CFG"), fs::perms::owner_write, fs::perm_options::add);
+  vk::Settings().Record.TextGrey = 21;
+  vk::WriteSettings();
+  EXPECT_EQ(ReadBytes(C("VK#14.CFG"))[1], 21);
+  EXPECT_EQ(ReadBytes("VK#14.CFG")[1], 10);
+}
+
+TEST_F(SettingsFile, UnwritableDirectoryGoesToTheFallbackAndIsReadBackFromIt) {
+  vk::ReadSettings();
+  vk::Settings().Record.TextGrey = 99;
+  fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::remove);
+  vk::WriteSettings();
+  ASSERT_EQ(ReadBytes(C("VK#14/VK#14.CFG")).size(), 772u);
+  EXPECT_FALSE(fs::exists("VK#14.CFG"));
+
+  // The next run finds it there and keeps it there.
+  vk::ResetSettingsState();
+  vk::ReadSettings();
+  EXPECT_EQ(vk::Settings().Record.TextGrey, 99);
+  vk::Settings().Record.TextGrey = 98;
+  vk::WriteSettings();
+  EXPECT_EQ(ReadBytes(C("VK#14/VK#14.CFG"))[1], 98);
+
+  // A file in the current directory wins over the fallback place.
+  fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::add);
+  WriteBytes("VK#14.CFG", Record(30));
+  vk::ReadSettings();
+  EXPECT_EQ(vk::Settings().Record.TextGrey, 30);
+}
+
+TEST_F(SettingsFile, NothingIsWrittenWhenTheFileWasNeverRead) {
+  vk::WriteSettings();
+  EXPECT_FALSE(fs::exists("VK#14.CFG"));
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// The music layer and the sound library in process: a headless host whose
+// audio output the test pulls itself, the issue's modules in a scratch
+// folder that is the current directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "format/le.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/exit.h"
+#include "platform/machine.h"
+#include "platform/soundlib/soundlib.h"
+#include "sound/music.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// SOUND.CFG for a device, 44100 Hz, the given output mode.
+std::vector<uint8_t> Config(int16_t device, uint16_t rate = 44100, int16_t mode = pc::kOutputStereo) {
+  const int16_t v[7] = {device, 4, 0x220, 5, 1, static_cast<int16_t>(rate), mode};
+  std::vector<uint8_t> out;
+  for (int16_t x : v) le::Append16(out, static_cast<uint16_t>(x));
+  return out;
+}
+
+class MusicRig : public ::testing::Test {
+ protected:
+  void Boot(bool audio = true, const std::string& script = "") {
+    static int serial = 0;
+    dir_ = fs::temp_directory_path() /
+           ("vk14_music_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+    fs::create_directories(dir_);
+    old_dir_ = fs::current_path();
+    fs::current_path(dir_);
+    for (const char* name : {"VK#14_01.MOD", "VK#14_02.MOD", "VK#14_03.S3M"})
+      fs::copy_file(fs::path(VK14_BUILD_DIR) / name, dir_ / name);
+    host::HeadlessOptions options;
+    std::string error;
+    host::ParseScript(script, options.script, error);
+    options.audio = audio;
+    host_ = std::make_unique<host::HeadlessHost>(options);
+    pc::BootMachine(*host_, {});
+    pc::Console().mirror_to_stdout = false;
+    vk::InitSoundModule();
+  }
+  void TearDown() override {
+    vk::CloseSound();
+    pc::SoundResetLibrary();
+    host_.reset();
+    std::error_code ec;
+    if (!old_dir_.empty()) fs::current_path(old_dir_, ec);
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  // Sound set up from a SOUND.CFG naming a real device, as at start-up.
+  void StartSound(int16_t mode = pc::kOutputStereo, uint16_t rate = 44100) {
+    WriteFile("SOUND.CFG", Config(pc::kDeviceSoundBlaster, rate, mode));
+    vk::SetUpSound();
+    ASSERT_TRUE(vk::Music().SoundEnabled);
+  }
+  bool Play(const std::string& name) {
+    vk::StopMusic();
+    vk::Music().MusicLoaded = vk::PlayModuleFile(name);
+    vk::SetMusicVolume(vk::Music().MusicVolume);
+    return vk::Music().MusicLoaded;
+  }
+  static std::vector<int16_t> Mix(int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+    for (int done = 0; done < frames; done += 512)
+      pc::SoundMixForTest(out.data() + 2 * done, std::min(512, frames - done));
+    return out;
+  }
+  static double Rms(const std::vector<int16_t>& s) {
+    double sum = 0;
+    for (int16_t v : s) sum += static_cast<double>(v) * v;
+    return s.empty() ? 0 : std::sqrt(sum / s.size());
+  }
+
+  fs::path dir_, old_dir_;
+  std::unique_ptr<host::HeadlessHost> host_;
+};
+
+TEST_F(MusicRig, PlaysEachIssueModuleWithTheRightPlayer) {
+  Boot();
+  StartSound();
+  vk::Music().MusicVolume = 63;
+  struct Case {
+    const char* name;
+    int player;  // 0 S3M, 1 MOD
+  };
+  for (const Case& c : {Case{"VK#14_01.MOD", 1}, Case{"VK#14_02.MOD", 1}, Case{"VK#14_03.S3M", 0}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Play(c.name));
+    EXPECT_EQ(vk::Music().ChosenPlayer, c.player);
+    EXPECT_EQ(pc::SoundOutputRateHz(), 44100);
+    EXPECT_EQ(pc::SoundMasterVolume(), 63);
+    EXPECT_GT(Rms(Mix(44100 * 3)), 1000.0);
+  }
+}
+
+TEST_F(MusicRig, VolumeZeroKeepsTheModuleRunning) {
+  Boot();
+  StartSound();
+  vk::Music().MusicVolume = 64;
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  const std::vector<int16_t> straight = Mix(44100 * 2);
+
+  ASSERT_TRUE(Play("VK#14_01.MOD"));  // the same file again starts it from the top
+  EXPECT_EQ(Mix(44100), std::vector<int16_t>(straight.begin(), straight.begin() + 2 * 44100));
+
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  vk::SetMusicVolume(0);
+  const std::vector<int16_t> silent = Mix(44100);
+  EXPECT_EQ(Rms(silent), 0.0);
+  EXPECT_TRUE(pc::SoundPlaying());
+  vk::SetMusicVolume(vk::Music().MusicVolume);
+  // The second second is the one the module reached meanwhile.
+  EXPECT_EQ(Mix(44100), std::vector<int16_t>(straight.begin() + 2 * 44100, straight.end()));
+}
+
+TEST_F(MusicRig, RestartComesBackAtTheCurrentVolume) {
+  Boot();
+  StartSound();
+  vk::Music().MusicVolume = 64;
+  ASSERT_TRUE(Play("VK#14_02.MOD"));
+  const std::vector<int16_t> full = Mix(2048);
+
+  vk::Music().MusicVolume = 16;
+  vk::SetMusicVolume(16);
+  ASSERT_TRUE(Play("VK#14_02.MOD"));
+  // From the very first buffer: no burst at full volume before the caller
+  // sets the volume again.
+  const std::vector<int16_t> quiet = Mix(2048);
+  ASSERT_GT(Rms(full), 0.0);
+  for (size_t i = 0; i < full.size(); ++i) ASSERT_EQ(quiet[i], full[i] * 16 / 64) << i;
+}
+
+TEST_F(MusicRig, MonoOutputAndTheGrantedRate) {
+  Boot();
+  StartSound(pc::kOutputMono, 22050);
+  vk::Music().MusicVolume = 64;
+  ASSERT_TRUE(Play("VK#14_03.S3M"));
+  EXPECT_EQ(pc::SoundOutputRateHz(), 22050);
+  const std::vector<int16_t> s = Mix(22050);
+  EXPECT_GT(Rms(s), 500.0);
+  for (size_t i = 0; i < s.size(); i += 2) ASSERT_EQ(s[i], s[i + 1]);
+}
+
+// Files our identify test refuses, or that are too short for a header:
+// no music, nothing written, the library not even initialised.
+TEST_F(MusicRig, NonModulesLeaveTheMusicOff) {
+  Boot();
+  StartSound();
+  std::vector<uint8_t> mod = ReadFile("VK#14_01.MOD");
+  std::vector<uint8_t> six = mod;
+  std::memcpy(six.data() + 1080, "6CHN", 4);
+  std::vector<uint8_t> xm(4000, 0);
+  std::memcpy(xm.data(), "Extended Module: ", 17);
+  WriteFile("SIX.MOD", six);
+  WriteFile("XM.MOD", xm);
+  WriteFile("SHORT.MOD", std::vector<uint8_t>(mod.begin(), mod.begin() + 1083));
+  WriteFile("EMPTY.S3M", {});
+  WriteFile("TEXT.MOD", std::vector<uint8_t>(3000, 'a'));
+  const std::string before = pc::Console().captured;
+  for (const char* name : {"MISSING.MOD", "SIX.MOD", "XM.MOD", "SHORT.MOD", "EMPTY.S3M", "TEXT.MOD"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Play("VK#14_01.MOD"));
+    EXPECT_FALSE(Play(name));
+    EXPECT_FALSE(pc::SoundInitialised());
+    EXPECT_FALSE(pc::SoundPlaying());
+    vk::SetMusicVolume(30);  // with the music off the volume calls do nothing
+  }
+  EXPECT_EQ(pc::Console().captured, before);
+  EXPECT_TRUE(Play("VK#14_01.MOD"));  // and a real module plays again afterwards
+}
+
+TEST_F(MusicRig, NoSoundSwitchTouchesNothing) {
+  Boot();
+  WriteFile("SOUND.CFG", {1, 2, 3});  // would be a fatal error if it were read
+  vk::Music().SoundEnabled = false;
+  vk::SetUpSound();  // no dialog either: the empty script would end the run
+  EXPECT_FALSE(vk::PlayModuleFile("VK#14_01.MOD"));
+  EXPECT_FALSE(pc::SoundInitialised());
+}
+
+TEST_F(MusicRig, NoSoundDeviceRunsSilent) {
+  Boot();
+  WriteFile("SOUND.CFG", Config(pc::kDeviceNoSound));
+  vk::SetUpSound();
+  EXPECT_FALSE(vk::Music().SoundEnabled);
+  EXPECT_FALSE(vk::PlayModuleFile("VK#14_01.MOD"));
+}
+
+TEST_F(MusicRig, NoOutputDeviceIsNotAnError) {
+  Boot(/*audio=*/false);
+  StartSound();
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  EXPECT_TRUE(pc::SoundOutputSilent());
+  ASSERT_TRUE(Play("VK#14_03.S3M"));
+  const std::string& out = pc::Console().captured;
+  const std::string notice = "Nincs hangkimenet, a zene kikapcsolva.";
+  ASSERT_NE(out.find(notice), std::string::npos);
+  EXPECT_EQ(out.find(notice), out.rfind(notice)) << "written once per run";
+}
+
+std::string ExitMessage(int expected_code, const std::function<void()>& action) {
+  const size_t before = pc::Console().captured.size();
+  try {
+    action();
+  } catch (const pc::ProgramExit& exit) {
+    EXPECT_EQ(exit.code, expected_code);
+    return pc::Console().captured.substr(before);
+  }
+  ADD_FAILURE() << "the run did not end";
+  return {};
+}
+
+TEST_F(MusicRig, LibraryErrorsEndTheRunWithExitCodeOne) {
+  Boot();
+  StartSound();
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  // The module's header cannot be read.
+  pc::Dos().fault = [](pc::DosOp op, std::string_view path) {
+    return op == pc::DosOp::kRead && path.find("VK#14_02") != std::string_view::npos ? pc::kDosReadFault : 0;
+  };
+  const std::string message = ExitMessage(1, [this] { Play("VK#14_02.MOD"); });
+  pc::Dos().fault = nullptr;
+  EXPECT_NE(message.find("MIDAS Error: Unable to read file"), std::string::npos) << message;
+  EXPECT_FALSE(pc::SoundInitialised());
+}
+
+TEST_F(MusicRig, DamagedConfigurationEndsTheRun) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    const char* message;
+  };
+  std::vector<uint8_t> bad_device = Config(9);
+  for (const Case& c : {Case{{3, 0, 4, 0}, "MIDAS Error: Unexpected end of file"},
+                        Case{bad_device, "MIDAS Error: Invalid configuration file"}}) {
+    Boot();
+    WriteFile("SOUND.CFG", c.bytes);
+    EXPECT_NE(ExitMessage(1, [] { vk::SetUpSound(); }).find(c.message), std::string::npos);
+    TearDown();
+  }
+}
+
+TEST_F(MusicRig, ModuleFileAttributesComeBack) {
+  Boot();
+  StartSound();
+  ASSERT_EQ(pc::DosSetAttributes("VK#14_01.MOD", pc::kAttrReadOnly), pc::kDosOk);
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  uint16_t attributes = 0;
+  ASSERT_EQ(pc::DosGetAttributes("VK#14_01.MOD", attributes), pc::kDosOk);
+  EXPECT_EQ(attributes & pc::kAttrReadOnly, pc::kAttrReadOnly);
+}
+
+}  // namespace

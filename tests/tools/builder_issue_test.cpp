@@ -1,0 +1,249 @@
+// The issue builder's rules, the data file it lays out, and a reader run on
+// an issue it built from a source folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "issue_build.h"
+#include "issue_source.h"
+#include "placeholder.h"
+#include "support/run.h"
+
+namespace {
+
+using namespace vk::issuebuild;
+namespace fs = std::filesystem;
+
+std::string TextOf(const std::string& title, const std::string& body) {
+  return ConvertText(title + "\n" + body, title);
+}
+
+// The smallest issue the builder accepts: every entry the reader opens, an
+// NFO file, one module, links of every kind from the main menu.
+Issue SmallIssue() {
+  Issue issue;
+  for (const std::string& name : RequiredEntries()) {
+    const std::string ext = ExtensionOf(name);
+    std::string bytes;
+    if (ext == "PCX") bytes = PlaceholderPcxFor(name);
+    if (ext == "FLI") bytes = PlaceholderFli(3);
+    if (ext == "TXT") bytes = TextOf(name, "body\n");
+    issue.entries.push_back({name, bytes});
+  }
+  for (Entry& e : issue.entries) {
+    if (e.name == "FOMENU.TXT") {
+      e.bytes = TextOf("Menu", "∩'help.txt:2'help∩∩ ∩'_OPTIONS'o∩∩ ∩'_EXIT'x∩∩\n"
+                               "∩'VK#14_01.MOD'music∩∩ ∩'VK14.NFO'nfo∩∩ ∩\"GOMB1BE.PCX\"\n");
+    }
+    if (e.name == "BOOKMARK.TXT") e.bytes = TextOf("K", std::string(1200, '.'));
+  }
+  // SEARCH.TXT goes last, the NFO file before it.
+  auto search = std::find_if(issue.entries.begin(), issue.entries.end(),
+                             [](const Entry& e) { return e.name == "SEARCH.TXT"; });
+  Entry s = *search;
+  issue.entries.erase(search);
+  issue.entries.push_back({"VK14.NFO", "plain info\r\n"});
+  issue.entries.push_back(s);
+  issue.modules.push_back({"VK#14_01.MOD", PlaceholderModule(false)});
+  return issue;
+}
+
+Entry& Find(Issue& issue, const std::string& name) {
+  for (Entry& e : issue.entries) {
+    if (e.name == name) return e;
+  }
+  throw std::runtime_error("no " + name);
+}
+
+std::string RefusalOf(const Issue& issue) {
+  try {
+    CheckIssue(issue);
+  } catch (const BuildError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(BuilderChecks, AcceptsTheSmallIssue) { EXPECT_EQ(RefusalOf(SmallIssue()), ""); }
+
+TEST(BuilderChecks, RefusesIssuesThatBreakARule) {
+  struct Case {
+    const char* rule;
+    std::function<void(Issue&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"SEARCH.TXT last", [](Issue& i) { std::swap(i.entries.back(), i.entries.front()); },
+       "SEARCH.TXT must be the last entry"},
+      {"bookmark room",
+       [](Issue& i) { Find(i, "BOOKMARK.TXT").bytes = TextOf("K", std::string(1107 - 4, '.')); },
+       "BOOKMARK.TXT has 1106 bytes: it must have room for the largest bookmark page, 1107"},
+      {"bookmark room grows with four-digit pages",
+       [](Issue& i) {
+         std::string many;
+         for (int k = 0; k < 18 * 999 + 1; ++k) many += "\n";
+         Find(i, "HELP.TXT").bytes = TextOf("Long", many);  // 1000 pages
+         Find(i, "BOOKMARK.TXT").bytes = TextOf("K", std::string(1127 - 4, '.'));
+       },
+       "BOOKMARK.TXT has 1126 bytes: it must have room for the largest bookmark page, 1127"},
+      {"the search's page counters",
+       [](Issue& i) { Find(i, "HELP.TXT").bytes = TextOf("Long", std::string(18 * 1000 + 1, '\n')); },
+       "HELP.TXT has 1001 pages: the search counts hits on at most 1000 pages"},
+      {"upper case", [](Issue& i) { i.entries.front().name = "Fomenu.txt"; },
+       "'Fomenu.txt': names are upper case"},
+      {"twelve characters", [](Issue& i) { Find(i, "VK14.NFO").name = "VK14INFO.NFO1"; },
+       "'VK14INFO.NFO1': names are upper case, at most 12 characters"},
+      {"no blanks", [](Issue& i) { Find(i, "VK14.NFO").name = "VK 14.NFO"; }, "without blanks"},
+      {"unique", [](Issue& i) { Find(i, "VK14.NFO").name = "HELP.TXT"; },
+       "'HELP.TXT' is listed twice: names are unique"},
+      {"required entries",
+       [](Issue& i) { std::erase_if(i.entries, [](const Entry& e) { return e.name == "GOMB8KI.PCX"; }); },
+       "GOMB8KI.PCX is missing: the reader opens it itself"},
+      {"link targets", [](Issue& i) { Find(i, "HELP.TXT").bytes = TextOf("H", "x\n∩'NINCS.TXT'?∩∩"); },
+       "HELP.TXT line 3: link to 'NINCS.TXT', which is not in the issue"},
+      {"picture names", [](Issue& i) { Find(i, "HELP.TXT").bytes = TextOf("H", "∩\"hiány.pcx\""); },
+       "HELP.TXT line 2: picture 'HIÁNY.PCX' is not in the issue"},
+      {"pictures are PCX", [](Issue& i) { Find(i, "HELP.TXT").bytes = TextOf("H", "∩\"VK14.NFO\""); },
+       "picture 'VK14.NFO' is not a PCX entry"},
+      {"shipped modules", [](Issue& i) { i.modules.clear(); },
+       "link to module 'VK#14_01.MOD', which the issue does not ship"},
+      {"PCX bytes", [](Issue& i) { Find(i, "OPTIO.PCX").bytes = std::string(2000, 'x'); },
+       "OPTIO.PCX is not an 8-bit PCX picture"},
+      {"FLI bytes", [](Issue& i) { Find(i, "URHAJO2.FLI").bytes.resize(100); },
+       "URHAJO2.FLI is not an FLI animation"},
+      {"impressum in one window",
+       [](Issue& i) { Find(i, "IMPRESUM.TXT").bytes = TextOf("I", std::string(30000, 'i')); },
+       "IMPRESUM.TXT has 30003 bytes"},
+  };
+  for (const Case& c : cases) {
+    Issue issue = SmallIssue();
+    c.change(issue);
+    const std::string refusal = RefusalOf(issue);
+    EXPECT_NE(refusal.find(c.message), std::string::npos) << c.rule << ": " << refusal;
+  }
+  // Every broken rule is named, not just the first.
+  Issue issue = SmallIssue();
+  issue.entries.front().name = "fomenu.txt";
+  issue.modules.clear();
+  const std::string refusal = RefusalOf(issue);
+  EXPECT_NE(refusal.find("FOMENU.TXT is missing"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("names are upper case"), std::string::npos) << refusal;
+}
+
+TEST(BuilderLayout, StoresEntriesBackToBackScrambledExceptAnimations) {
+  Issue issue = SmallIssue();
+  issue.key = 0xA5;
+  const std::vector<Row> rows = LayOut(issue);
+  const std::string data = DataFileBytes(issue);
+  ASSERT_EQ(rows.size(), issue.entries.size());
+  int64_t offset = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Entry& e = issue.entries[i];
+    ASSERT_EQ(rows[i].offset, offset) << e.name;
+    ASSERT_EQ(rows[i].size, static_cast<int32_t>(e.bytes.size())) << e.name;
+    const std::string stored = data.substr(offset, e.bytes.size());
+    std::string plain = stored;
+    if (ExtensionOf(e.name) != "FLI") {
+      for (char& ch : plain) ch = static_cast<char>(ch ^ 0xA5);
+      EXPECT_NE(stored, e.bytes) << e.name << " is stored scrambled";
+    }
+    EXPECT_EQ(plain, e.bytes) << e.name;
+    EXPECT_EQ(rows[i].pages, ExtensionOf(e.name) == "TXT" ? CountPages(e.bytes) : 0) << e.name;
+    offset += e.bytes.size();
+  }
+  EXPECT_EQ(static_cast<int64_t>(data.size()), offset) << "no header, padding or trailer";
+
+  const std::string table = TableText(rows, issue.key);
+  EXPECT_EQ(table.substr(0, table.find('\n')), "key 0xA5");
+  EXPECT_NE(table.find("\nFOMENU.TXT 0 " + std::to_string(rows[0].size) + " 1\n"), std::string::npos);
+  const std::string source = TableSource(rows, issue.key);
+  EXPECT_EQ(source.find("VK#14_01.MOD"), std::string::npos) << "modules are not entries";
+  EXPECT_NE(source.find("{\"VK14.NFO\", " + std::to_string(rows[rows.size() - 2].offset)), std::string::npos);
+  EXPECT_NE(source.find("kCompiledIssue{kRows, " + std::to_string(rows.size()) + ", 0xA5}"),
+            std::string::npos);
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  WriteWholeFile(path, bytes);
+}
+
+TEST(BuilderSource, ReadsTheSourceFolderAndNamesWhatIsMissing) {
+  const fs::path src = vktest::MakeTempDir("builder-source");
+  std::string list = "# entries\n\n";
+  for (const std::string& name : RequiredEntries()) {
+    if (name != "SEARCH.TXT") list += name + "   # required\n";
+    if (ExtensionOf(name) == "TXT") Write(src / "text" / name, "Cím: " + name + "\nszöveg\n");
+  }
+  list += "VK14.NFO\nSEARCH.TXT\n";
+  Write(src / "ENTRIES", list);
+  Write(src / "files" / "VK14.NFO", "info\n");
+  Write(src / "text" / "FOMENU.TXT", "Főmenü\n∩'ZENEINK.TXT'zene∩∩ ∩'VK#14_03.S3M'S3M∩∩\n");
+  Write(src / "text" / "BOOKMARK.TXT", "Könyvjelzők\n" + std::string(1300, '-') + "\n");
+
+  SourceOptions options{src, {}, {}, true};
+  const Issue issue = ReadIssueSource(options);
+  ASSERT_EQ(issue.entries.size(), RequiredEntries().size() + 1);
+  EXPECT_EQ(issue.entries.back().name, "SEARCH.TXT");
+  EXPECT_EQ(issue.entries.front().bytes,
+            "F\x93men\x81\r\n\xEF'ZENEINK.TXT'zene\xEF\xEF \xEF'VK#14_03.S3M'S3M\xEF\xEF\r\n");
+  EXPECT_EQ(Find(const_cast<Issue&>(issue), "VK14.NFO").bytes, "info\n") << "files/ is stored as it is";
+  std::vector<std::string> modules;
+  for (const Entry& m : issue.modules) modules.push_back(m.name);
+  EXPECT_EQ(modules, (std::vector<std::string>{"VK#14_01.MOD", "VK#14_03.S3M"}))
+      << "stand-ins for the start-up module and every linked one";
+  EXPECT_NO_THROW(CheckIssue(issue));
+
+  struct Case {
+    std::function<void()> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[&] { fs::remove(src / "text" / "HELP.TXT"); }, "HELP.TXT: no text file"},
+      {[&] { Write(src / "text" / "HELP.TXT", "Súgó\nkét – gondolat\n"); }, "text/HELP.TXT:2:"},
+      {[&] { Write(src / "ENTRIES", list + "A.TXT B.TXT\n"); }, "ENTRIES:"},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    try {
+      ReadIssueSource(options);
+      ADD_FAILURE() << c.message;
+    } catch (const BuildError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  options.placeholders = false;
+  Write(src / "ENTRIES", list);
+  Write(src / "text" / "HELP.TXT", "Súgó\n");
+  try {
+    ReadIssueSource(options);
+    ADD_FAILURE() << "pictures without stand-ins";
+  } catch (const BuildError& e) {
+    EXPECT_NE(std::string(e.what()).find("MENUKEP.PCX: not in files/ nor in the asset folders"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(BuilderRun, TheReaderRunsOnAnIssueTheBuilderMade) {
+  const fs::path dir = vktest::MakeTempDir("builder-run");
+  Issue issue = SmallIssue();
+  issue.key = 0x3C;
+  const std::vector<Row> rows = BuildIssue(issue, {dir, dir / "directory.cpp"});
+  ASSERT_TRUE(fs::exists(dir / "VK#14.DAT"));
+  ASSERT_TRUE(fs::exists(dir / "VK#14_01.MOD"));
+  fs::create_directories(dir / "cdrive");
+
+  vktest::ReaderOptions run;
+  run.cwd = dir.string();
+  run.args = {"--issue-table", "VK#14.TBL", "--drive-c", "cdrive", "--audio",
+              "off",           "NOSOUND",   "NOANIM",    "NOXMS"};
+  run.script = "wait 15000\nkey Esc\n";
+  const vktest::ReaderRun result = vktest::RunReader(run);
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  // Shutdown cuts the file back behind SEARCH.TXT's offset from our table.
+  EXPECT_EQ(fs::file_size(dir / "VK#14.DAT"), static_cast<uintmax_t>(rows.back().offset + 2));
+}
+
+}  // namespace
