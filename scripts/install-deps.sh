@@ -6,7 +6,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   libsdl2-dev libopenmpt-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxmp-dev libavcodec-dev libavformat-dev libavutil-dev
-  xvfb xauth xdotool imagemagick sox valgrind clang libclang-rt-14-dev python3"
+  xvfb xauth xdotool openbox imagemagick sox valgrind clang libclang-rt-14-dev python3"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -446,7 +446,7 @@ void SdlHost::Record(const std::string& line) {
 }
 
 bool SdlHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!options_.audio || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = audio_format.rate_hz;
   want.format = AUDIO_S16SYS;

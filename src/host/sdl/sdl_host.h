@@ -21,6 +21,7 @@ struct SdlOptions {
   bool fullscreen = false;
   int scale = 0;         // whole scale of the window; 0 = the largest that fits the desktop
   bool verbose = false;  // name the choices made at start-up, the present figures at the end
+  bool audio = true;     // false: no sound output, as on a machine without one
 };
 
 class SdlHost final : public pc::Host {
