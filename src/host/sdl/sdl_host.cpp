@@ -9,6 +9,7 @@
 
 #include "host/keys.h"
 #include "host/sdl/screenshot.h"
+#include "host/sdl/sdl_audio_outputs.h"
 #include "host/signals.h"
 #include "format/codepage.h"
 #include "platform/keyboard.h"
@@ -445,6 +446,8 @@ void SdlHost::Record(const std::string& line) {
   last_record_us_ = now;
 }
 
+std::vector<std::string> SdlHost::AudioOutputs() { return SdlAudioOutputs(); }
+
 bool SdlHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) {
   if (!options_.audio || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
@@ -457,7 +460,11 @@ bool SdlHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback,
   SDL_AudioSpec have{};
   audio_callback_ = callback;
   audio_user_ = user;
-  audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  // 0 is the system's default output (followed when it changes); another
+  // number is a named output of the list the set-up dialog showed.
+  const std::string name = SdlAudioOutputName(audio_format.output);
+  audio_device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &want, &have,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (audio_device_ == 0) {
     audio_callback_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -39,6 +39,7 @@ class SdlHost final : public pc::Host {
   void SleepUntilUs(uint64_t t_us) override;
   bool HasDisplay() override { return window_ != nullptr; }
 
+  std::vector<std::string> AudioOutputs() override;
   bool OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) override;
   void LockAudio() override;
   void UnlockAudio() override;

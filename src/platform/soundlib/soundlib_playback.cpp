@@ -93,6 +93,7 @@ int SoundInit() {
     audio_format.rate_hz = lib.config.mixing_rate > 0 ? lib.config.mixing_rate : 44100;
     audio_format.channels = 2;
     audio_format.buffer_frames = BufferFramesFor(audio_format.rate_hz);
+    audio_format.output = lib.config.device >= 0 ? lib.config.device : 0;
     if (TheHost().OpenAudio(audio_format, MixCallback, nullptr) && audio_format.rate_hz > 0 &&
         audio_format.channels == 2) {
       lib.silent = false;
