@@ -12,7 +12,19 @@ namespace modgen {
 
 namespace {
 
-enum Instrument { kKick = 1, kSnare, kHat, kOpenHat, kBass, kLead, kPadMinor, kPadMajor, kPluck, kGuitar, kCrash };
+enum Instrument {
+  kKick = 1,
+  kSnare,
+  kHat,
+  kOpenHat,
+  kBass,
+  kLead,
+  kPadMinor,
+  kPadMajor,
+  kPluck,
+  kGuitar,
+  kCrash
+};
 enum Channel { kBeatCh = 0, kHatCh, kBassCh, kLeadCh, kEchoCh, kPadCh, kArpCh, kCounterCh };
 
 const DrumKit kKit{kKick, kSnare, kHat, kOpenHat};
@@ -172,10 +184,9 @@ Song ComposeCsillag() {
   Transpose(turn_high, kLeadCh, 12);
   Transpose(turn_high, kEchoCh, 12);
 
-  song.patterns = {intro, intro2, verse, turn, breakdown, outro, verse_guitar, turn_guitar,
-                   drums, solo1, solo2, verse_high, turn_high};
-  song.orders = {0, 1, 2, 3, 6, 7, 4, 8, 9, 10, 9, 10, 2, 3, 11, 12,
-                 4, 1, 6, 7, 8, 9, 10, 11, 12, 2, 3, 5};
+  song.patterns = {intro,       intro2, verse, turn,  breakdown,  outro,    verse_guitar,
+                   turn_guitar, drums,  solo1, solo2, verse_high, turn_high};
+  song.orders = {0, 1, 2, 3, 6, 7, 4, 8, 9, 10, 9, 10, 2, 3, 11, 12, 4, 1, 6, 7, 8, 9, 10, 11, 12, 2, 3, 5};
   return song;
 }
 

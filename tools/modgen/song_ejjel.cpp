@@ -50,9 +50,8 @@ Song ComposeEjjel() {
   song.channels = 4;
   song.speed = 6;
   song.tempo = 100;
-  song.samples = {MakeKick(), MakeSnare(), MakeClosedHat(),    MakeOpenHat(),
-                  MakeBass(), MakeBell(),  MakePadChord(true), MakePadChord(false),
-                  MakeGuitar(), MakeCrash()};
+  song.samples = {MakeKick(), MakeSnare(),        MakeClosedHat(),     MakeOpenHat(), MakeBass(),
+                  MakeBell(), MakePadChord(true), MakePadChord(false), MakeGuitar(),  MakeCrash()};
 
   Pattern p0(4);
   PutChords(p0, kPadCh, 0, kFirst, kPadMinor, kPadMajor, 26);

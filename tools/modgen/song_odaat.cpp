@@ -57,9 +57,10 @@ Song ComposeOdaat() {
   song.channels = 4;
   song.speed = 6;
   song.tempo = 125;
-  song.samples = {MakeKick(), MakeSnare(),           MakeClosedHat(),    MakeOpenHat(),
-                  MakeBass(), MakeLead(0.3, "lead"), MakePadChord(true), MakePadChord(false),
-                  MakeGuitar(), MakeCrash()};
+  song.samples = {MakeKick(),         MakeSnare(),         MakeClosedHat(),
+                  MakeOpenHat(),      MakeBass(),          MakeLead(0.3, "lead"),
+                  MakePadChord(true), MakePadChord(false), MakeGuitar(),
+                  MakeCrash()};
 
   // 0: chords alone with a quiet hat.
   Pattern intro = Base(kVerse, 30);
@@ -168,7 +169,8 @@ Song ComposeOdaat() {
   Pattern c1_low = c1;
   Transpose(c1_low, kLeadCh, -12);
 
-  song.patterns = {intro, intro2, a1, a2, b1, b2, brk, outro, a1_high, drums, c1, c2, a1_picked, a2_picked, c1_low};
+  song.patterns = {intro,   intro2, a1, a2, b1,        b2,        brk,   outro,
+                   a1_high, drums,  c1, c2, a1_picked, a2_picked, c1_low};
   song.orders = {0, 1, 2, 3, 4, 5, 8, 3, 6, 10, 11, 9, 12, 13, 4, 5, 14, 11, 10, 11, 2, 8, 3, 7};
   return song;
 }

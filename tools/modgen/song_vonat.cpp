@@ -56,9 +56,10 @@ Song ComposeVonat() {
   song.channels = 4;
   song.speed = 6;
   song.tempo = 118;
-  song.samples = {MakeKick(), MakeSnare(),            MakeClosedHat(),     MakeOpenHat(),
-                  MakeBass(), MakeLead(0.25, "lead"), MakePadChord(true),  MakePadChord(false),
-                  MakeGuitar(), MakeCrash()};
+  song.samples = {MakeKick(),         MakeSnare(),         MakeClosedHat(),
+                  MakeOpenHat(),      MakeBass(),          MakeLead(0.25, "lead"),
+                  MakePadChord(true), MakePadChord(false), MakeGuitar(),
+                  MakeCrash()};
 
   // 0: the guitar alone, the hats ticking like rails.
   Pattern intro = Picking(kVerse);

@@ -104,7 +104,8 @@ Sample MakeSnare() {
   double prev = 0;
   for (int i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / kDrumRate;
-    double shell = (std::sin(2 * kPi * 180 * t) + 0.5 * std::sin(2 * kPi * 330 * t)) * std::exp(-t * 32) * 0.6;
+    double shell =
+        (std::sin(2 * kPi * 180 * t) + 0.5 * std::sin(2 * kPi * 330 * t)) * std::exp(-t * 32) * 0.6;
     double nz = noise.Next();
     // The wires: white noise with its lowest part taken off, a crack first.
     double bright = nz - 0.6 * prev;
@@ -181,8 +182,7 @@ Sample MakeLead(double duty, const char* name, LeadRange range) {
     double a = static_cast<double>(i) / cycle;
     double b = a * (kLoopCycles + 1) / kLoopCycles;
     breath += 0.5 * (noise.Next() - breath);
-    double v = PulseAt(a, max_h, duty, tone) + 0.7 * PulseAt(b, max_h, duty, tone) +
-               0.5 * breath * (1.0 - k);
+    double v = PulseAt(a, max_h, duty, tone) + 0.7 * PulseAt(b, max_h, duty, tone) + 0.5 * breath * (1.0 - k);
     w[i] = v * level;
   }
   Sample s{name, Quantise(w), static_cast<uint32_t>(attack), static_cast<uint32_t>(loop), 40, rate, 60};
@@ -258,9 +258,8 @@ Sample MakeBell() {
   struct Partial {
     double ratio, gain, decay;
   };
-  const Partial partials[] = {
-      {1.0, 1.0, 2.6},    {2.0, 0.5, 4.5},    {3.0, 0.3, 7.0},
-      {4.16, 0.3, 10.0},  {5.43, 0.22, 14.0}, {6.8, 0.16, 20.0}};
+  const Partial partials[] = {{1.0, 1.0, 2.6},   {2.0, 0.5, 4.5},    {3.0, 0.3, 7.0},
+                              {4.16, 0.3, 10.0}, {5.43, 0.22, 14.0}, {6.8, 0.16, 20.0}};
   std::vector<double> w(n);
   for (int i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / kMelodicRate;
