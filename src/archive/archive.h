@@ -105,10 +105,13 @@ void CloseDataFile();
 // cut; does nothing when the file is not open.
 void ReleaseDataFile();
 
-// The issue is locked while a reader has it open, so that two readers never
-// share one data file. False when another reader holds the lock; true too
-// when there is no file to lock (the open then says what is wrong).
+// The issue is locked while a reader has it open, so that no reader writes
+// the data file while another one reads it: a shared lock from the start,
+// made exclusive once the data file is open for writing. False when another
+// reader's lock is in the way; true too when there is no file to lock (the
+// open then says what is wrong) or the file system keeps no locks.
 bool LockIssue();
+bool LockIssueForWriting();
 void UnlockIssue();
 
 // Whether a data file of `length` bytes can belong to the directory: at

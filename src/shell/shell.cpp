@@ -156,6 +156,10 @@ void StartUp() {
   pc::ConsoleWriteLine();
 
   OpenIssueData();
+  if (!Archive().DataFileReadOnly && !LockIssueForWriting()) {
+    pc::ConsoleWriteLine(kIssueInUse);
+    throw pc::ProgramExit{kIssueInUseExitCode};
+  }
   // A data file that does not belong to the directory is never read,
   // written or cut.
   if (!DataFileMatchesDirectory()) ErrorExit(1);
@@ -240,6 +244,20 @@ void ShutDown(bool closing_animation) {
   CloseSound();
 }
 
+// An end past start-up's XMS upload (an I/O error, a sound-library error)
+// keeps the user's files as a normal end does: the data file cut back in
+// disk mode, the settings of the session written. It runs before the
+// guards give back what the run holds.
+void KeepFilesAfterExit() {
+  if (!Settings().Read) return;
+  try {
+    CloseDataFile();
+  } catch (const pc::ProgramExit&) {
+    // Its line is written; the settings are still worth keeping.
+  }
+  WriteSettings();
+}
+
 }  // namespace
 
 void ResetProgram() {
@@ -308,15 +326,20 @@ int RunReader() {
   ResetProgram();
   try {
     RunGuards guards;
-    bool closed = false;
     try {
-      StartUp();
-      while (MainLoopPass()) {
+      bool closed = false;
+      try {
+        StartUp();
+        while (MainLoopPass()) {
+        }
+      } catch (const pc::QuitSignal&) {
+        closed = true;
       }
-    } catch (const pc::QuitSignal&) {
-      closed = true;
+      ShutDown(!closed);
+    } catch (const pc::ProgramExit&) {
+      KeepFilesAfterExit();
+      throw;
     }
-    ShutDown(!closed);
     return 0;
   } catch (const pc::ProgramExit& exit) {
     return exit.code;

@@ -249,15 +249,20 @@ TEST_F(DosTest, ReplacingAFileKeepsTheOldOneUntilTheCloseSucceeds) {
   }
 }
 
-TEST_F(DosTest, ALockedFileRefusesASecondLock) {
+TEST_F(DosTest, SharedLocksGoTogetherAnExclusiveOneAlone) {
   vktest::WriteWholeFile(dir_ + "/VK#14.DAT", "data");
   uint16_t first = 0, second = 0;
   ASSERT_EQ(pc::DosOpen("VK#14.DAT", pc::DosAccess::kRead, first), pc::kDosOk);
-  ASSERT_EQ(pc::DosLock(first), pc::kDosOk);
   ASSERT_EQ(pc::DosOpen("VK#14.DAT", pc::DosAccess::kRead, second), pc::kDosOk);
-  EXPECT_EQ(pc::DosLock(second), pc::kDosSharingViolation);
+  ASSERT_EQ(pc::DosLock(first, pc::DosLockMode::kShared), pc::kDosOk);
+  EXPECT_EQ(pc::DosLock(second, pc::DosLockMode::kShared), pc::kDosOk);
+  EXPECT_EQ(pc::DosLock(second, pc::DosLockMode::kExclusive), pc::kDosSharingViolation);
+  pc::DosClose(second);
+  ASSERT_EQ(pc::DosLock(first, pc::DosLockMode::kExclusive), pc::kDosOk);
+  ASSERT_EQ(pc::DosOpen("VK#14.DAT", pc::DosAccess::kRead, second), pc::kDosOk);
+  EXPECT_EQ(pc::DosLock(second, pc::DosLockMode::kShared), pc::kDosSharingViolation);
   pc::DosClose(first);
-  EXPECT_EQ(pc::DosLock(second), pc::kDosOk);
+  EXPECT_EQ(pc::DosLock(second, pc::DosLockMode::kExclusive), pc::kDosOk);
   pc::DosClose(second);
 }
 
