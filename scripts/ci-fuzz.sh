@@ -16,7 +16,7 @@ SECONDS_EACH=${FUZZ_SECONDS:-20}
 BUILD=${FUZZ_BUILD:-build/fuzz}
 JOBS=${FUZZ_JOBS:-1}
 CORPUS=${VK14_CORPUS:-$ROOT/../shared/corpus}
-TARGETS=${FUZZ_TARGETS:-"pcx_screen pcx_draw pcx_view fli settings sound_config module_identify builder_text page export search"}
+TARGETS=${FUZZ_TARGETS:-"pcx_screen pcx_draw pcx_view fli settings sound_config module_identify builder_text page export search issue_table"}
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DVK14_FUZZ=ON -DVK14_SANITIZE=ON \
   -DVK14_BUILD_TESTS=OFF -DVK14_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -39,6 +39,14 @@ printf '\003\000\377\377\377\377\377\377\377\377\104\254\000\000' >"$SEEDS/sound
 printf '\004\000\377\377\377\377\377\377\377\377\104\254\010\000' >"$SEEDS/sound/nosound"
 printf '\007\000' >"$SEEDS/sound/short"
 cp issue/text/* "$SEEDS/source/" 2>/dev/null || true
+# Tables and data files: the demo table with a short data file, a small
+# table that fits, and one whose file is longer than its entries behind a
+# search page left by a disk-mode run.
+mkdir -p "$SEEDS/table"
+{ cat "$BUILD/VK#14.TBL"; printf '\000'; head -c 150000 "$BUILD/VK#14.DAT"; } >"$SEEDS/table/demo-short"
+printf 'key 0x6B\nFOMENU.TXT 0 8 1\nX.BIN 8 4 0\nSEARCH.TXT 12 4 1\n\000abcdefghijklmnop' >"$SEEDS/table/small"
+printf 'key 0x6B\nFOMENU.TXT 0 8 1\n..\\E1.TXT 0 8 1\nSEARCH.TXT 8 2 1\n\000abcdefgh\040\016\031\016\030\351\030\121\113xyz' \
+  >"$SEEDS/table/longer"
 
 seeds_of() {
   case "$1" in
@@ -49,6 +57,7 @@ seeds_of() {
     module_identify) echo "$CORPUS/mod $CORPUS/mod/not-mk $CORPUS/s3m" ;;
     builder_text) echo "$SEEDS/source" ;;
     page|export|search) echo "$SEEDS/issue/txt" ;;
+    issue_table) echo "$SEEDS/table" ;;
   esac
 }
 

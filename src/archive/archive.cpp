@@ -19,6 +19,55 @@ ArchiveState& State() {
   return state;
 }
 
+// Stores plain bytes of a generated page while the data file is read-only.
+// Pages that overlap or touch the new bytes merge with them into one.
+void KeepInMemory(int32_t offset, const uint8_t* source, int32_t count) {
+  auto& pages = State().MemoryPages;
+  const int64_t start = offset;
+  const int64_t end = start + count;
+  int64_t low = start, high = end;
+  std::vector<ArchiveState::MemoryPage> kept, merged;
+  for (auto& page : pages) {
+    const int64_t page_end = page.offset + static_cast<int64_t>(page.bytes.size());
+    if (page_end < start || page.offset > end) {
+      kept.push_back(std::move(page));
+      continue;
+    }
+    low = std::min<int64_t>(low, page.offset);
+    high = std::max(high, page_end);
+    merged.push_back(std::move(page));
+  }
+  ArchiveState::MemoryPage joined;
+  joined.offset = static_cast<int32_t>(low);
+  joined.bytes.assign(static_cast<size_t>(high - low), 0);
+  for (const auto& page : merged) {
+    std::copy(page.bytes.begin(), page.bytes.end(), joined.bytes.begin() + (page.offset - low));
+  }
+  std::copy(source, source + count, joined.bytes.begin() + (start - low));
+  kept.push_back(std::move(joined));
+  pages = std::move(kept);
+}
+
+// Lays the pages kept in memory over bytes read from the data file; returns
+// the count delivered (a page may reach past the end of the file).
+int32_t OverlayMemoryPages(int32_t offset, uint8_t* destination, int32_t count, int32_t got) {
+  for (const auto& page : State().MemoryPages) {
+    const int64_t low = std::max<int64_t>(offset, page.offset);
+    const int64_t high =
+        std::min<int64_t>(int64_t{offset} + count, page.offset + static_cast<int64_t>(page.bytes.size()));
+    if (low >= high) continue;
+    if (low - offset > got) std::fill(destination + got, destination + (low - offset), uint8_t{0});
+    std::copy(page.bytes.begin() + (low - page.offset), page.bytes.begin() + (high - page.offset),
+              destination + (low - offset));
+    got = std::max(got, static_cast<int32_t>(high - offset));
+  }
+  return got;
+}
+
+constexpr const char* kSearchEntry = "SEARCH.TXT";
+// The first bytes of every generated search page: its title "Keresés: ".
+constexpr std::string_view kSearchPageHead = "Keres\x82s: ";
+
 }  // namespace
 
 ArchiveState& Archive() { return State(); }
@@ -37,6 +86,10 @@ void ResetArchiveState() {
   a.XmsMode = false;
   a.XmsHandle = 0;
   a.XmsStatus = 0;
+  a.DataFileReadOnly = false;
+  a.MemoryPages.clear();
+  a.IssueLock = 0;
+  a.IssueLocked = false;
 }
 
 void BindIssue(const IssueTable& table) {
@@ -84,7 +137,8 @@ int32_t ReadArchive(int32_t offset, void* destination, int32_t count) {
   err = pc::DosRead(a.DataFile, destination, static_cast<uint32_t>(count), got);
   if (err != 0) IoFailure(kIoRead, kDataFileName, err);
   XorInPlace(static_cast<uint8_t*>(destination), got, a.ScrambleKey);
-  return static_cast<int32_t>(got);
+  if (a.MemoryPages.empty()) return static_cast<int32_t>(got);
+  return OverlayMemoryPages(offset, static_cast<uint8_t*>(destination), count, static_cast<int32_t>(got));
 }
 
 void WriteArchive(int32_t offset, const void* source, int32_t count) {
@@ -95,6 +149,10 @@ void WriteArchive(int32_t offset, const void* source, int32_t count) {
     return;
   }
   if (offset < 0) IoFailure(kIoSeek, kDataFileName, pc::kDosGeneralFailure);
+  if (a.DataFileReadOnly) {
+    KeepInMemory(offset, static_cast<const uint8_t*>(source), count);
+    return;
+  }
   int err = pc::DosSeek(a.DataFile, static_cast<uint32_t>(offset));
   if (err != 0) IoFailure(kIoSeek, kDataFileName, err);
   // Scramble through the transfer buffer piece by piece, leaving the
@@ -138,6 +196,7 @@ void ExtractEntry(std::string_view name) {
   const PString upper = UpcaseHu(name);
   const uint16_t r = FindEntry(upper);
   if (r == 0) return;
+  if (ReservedFileName(upper)) IoFailure(kIoCreate, upper, pc::kDosAccessDenied);
   const DirectoryEntry row = Row(r);
   const int32_t size = std::max<int32_t>(row.Size, 0);
   const int32_t full = size / WindowSize;
@@ -170,21 +229,118 @@ void ExtractEntry(std::string_view name) {
   if (err != 0) IoFailure(kIoClose, upper, err);
 }
 
-bool OpenDataFile() {
+bool OpenDataFile(DataFileOpening* how) {
   ArchiveState& a = State();
+  DataFileOpening ignored{};
+  DataFileOpening& result = how != nullptr ? *how : ignored;
   uint16_t attributes = 0;
   if (pc::DosGetAttributes(kDataFileName, attributes) != 0) attributes = 0;
   a.DataFileAttributes = attributes;
   pc::DosSetAttributes(kDataFileName, 0);
   uint16_t handle = 0;
-  if (pc::DosOpen(kDataFileName, pc::DosAccess::kReadWrite, handle) != 0) {
-    // Leave a file we could not use as we found it.
-    if (pc::DosExists(kDataFileName)) pc::DosSetAttributes(kDataFileName, attributes);
+  if (pc::DosOpen(kDataFileName, pc::DosAccess::kReadWrite, handle) == 0) {
+    a.DataFile = handle;
+    a.DataFileOpen = true;
+    result = DataFileOpening::kReadWrite;
+    return true;
+  }
+  // Leave a file we cannot write as we found it, and read it as it is.
+  if (pc::DosExists(kDataFileName)) pc::DosSetAttributes(kDataFileName, attributes);
+  const int err = pc::DosOpen(kDataFileName, pc::DosAccess::kRead, handle);
+  if (err != 0) {
+    result = err == pc::kDosFileNotFound ? DataFileOpening::kMissing : DataFileOpening::kUnreadable;
     return false;
   }
   a.DataFile = handle;
   a.DataFileOpen = true;
+  a.DataFileReadOnly = true;
+  result = DataFileOpening::kReadOnly;
   return true;
+}
+
+bool LockIssue() {
+  ArchiveState& a = State();
+  uint16_t handle = 0;
+  if (pc::DosOpen(kDataFileName, pc::DosAccess::kRead, handle) != 0) return true;
+  const int err = pc::DosLock(handle, pc::DosLockMode::kShared);
+  if (err != 0) {
+    pc::DosClose(handle);
+    // A file system without locks lets the reader go on unlocked.
+    return err != pc::kDosSharingViolation;
+  }
+  a.IssueLock = handle;
+  a.IssueLocked = true;
+  return true;
+}
+
+bool LockIssueForWriting() {
+  ArchiveState& a = State();
+  if (!a.IssueLocked) return true;
+  return pc::DosLock(a.IssueLock, pc::DosLockMode::kExclusive) != pc::kDosSharingViolation;
+}
+
+void UnlockIssue() {
+  ArchiveState& a = State();
+  if (!a.IssueLocked) return;
+  a.IssueLocked = false;
+  pc::DosClose(a.IssueLock);
+}
+
+bool DirectoryFitsDataFile(const std::vector<DirectoryEntry>& rows, int64_t length,
+                           std::string_view search_head) {
+  if (rows.size() > 65535) return false;
+  size_t search = rows.size();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].Name == kSearchEntry) {
+      search = i;
+      break;
+    }
+  }
+  int64_t end_of_entries = 0;
+  int64_t end_of_others = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const DirectoryEntry& row = rows[i];
+    if (row.Offset < 0 || row.Size < 0) return false;
+    const int64_t end = int64_t{row.Offset} + row.Size;
+    end_of_entries = std::max(end_of_entries, end);
+    if (i == search) continue;
+    if (end > length) return false;
+    end_of_others = std::max(end_of_others, end);
+  }
+  if (search == rows.size()) return true;
+  const DirectoryEntry& row = rows[search];
+  // A disk-mode run leaves the file cut two bytes into SEARCH.TXT.
+  if (end_of_others > row.Offset || int64_t{row.Offset} + std::min<int32_t>(row.Size, 2) > length)
+    return false;
+  return length <= end_of_entries || search_head.substr(0, kSearchPageHead.size()) == kSearchPageHead;
+}
+
+bool DataFileMatchesDirectory() {
+  ArchiveState& a = State();
+  uint32_t length = 0;
+  if (int err = pc::DosFileSize(a.DataFile, length); err != 0) IoFailure(kIoRead, kDataFileName, err);
+  std::string head;
+  const uint16_t r = RowCount() == a.IssueDirectory.size() ? FindEntry(kSearchEntry) : 0;
+  if (r != 0 && Row(r).Offset >= 0 && static_cast<uint32_t>(Row(r).Offset) < length) {
+    char bytes[16] = {};
+    uint32_t got = 0;
+    if (int err = pc::DosSeek(a.DataFile, static_cast<uint32_t>(Row(r).Offset)); err != 0) {
+      IoFailure(kIoSeek, kDataFileName, err);
+    }
+    if (int err = pc::DosRead(a.DataFile, bytes, kSearchPageHead.size(), got); err != 0) {
+      IoFailure(kIoRead, kDataFileName, err);
+    }
+    for (uint32_t i = 0; i < got; ++i) bytes[i] = static_cast<char>(bytes[i] ^ a.ScrambleKey);
+    head.assign(bytes, got);
+  }
+  return DirectoryFitsDataFile(a.IssueDirectory, length, head);
+}
+
+bool ReservedFileName(std::string_view name) {
+  const PString upper = UpcaseHu(name);
+  const PString ext = ExtensionOf(upper);
+  return upper == kDataFileName || upper == "VK#14.TBL" || upper == "VK#14.CFG" || upper == "SOUND.CFG" ||
+         upper == "VK14" || ext == "MOD" || ext == "S3M";
 }
 
 void CloseDataFile() {
@@ -195,8 +351,8 @@ void CloseDataFile() {
   struct ReleaseOnExit {
     ~ReleaseOnExit() { ReleaseDataFile(); }
   } release;
-  if (!a.XmsMode) {
-    const uint16_t r = FindEntry("SEARCH.TXT");
+  if (!a.XmsMode && !a.DataFileReadOnly) {
+    const uint16_t r = FindEntry(kSearchEntry);
     if (r != 0 && Row(r).Offset >= 0) {
       const uint32_t end = static_cast<uint32_t>(Row(r).Offset) + 2;
       if (int err = pc::DosSeek(a.DataFile, end); err != 0) IoFailure(kIoSeek, kDataFileName, err);
@@ -227,7 +383,9 @@ void IoFailure(const char* operation, std::string_view file, int dos_error) {
   line += std::to_string(dos_error);
   line += ")";
   pc::ConsoleWriteLine(line);
-  ReleaseXms();
+  // The XMS copy stays as it is: the end of the run frees it, and until then
+  // the run's data mode is still known (a disk-mode run is cut back, an XMS
+  // run never), also to a caller that reports the failure and goes on.
   throw pc::ProgramExit{kIoFailureExitCode};
 }
 

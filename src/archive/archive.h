@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,17 @@ struct ArchiveState {
   uint16_t DataFile = 0;  // DOS handle, valid while DataFileOpen
   bool DataFileOpen = false;
   uint16_t DataFileAttributes = 0;  // as found before the open
+  // The data file could only be opened for reading: pages generated
+  // without the XMS copy are kept in memory instead (MemoryPages).
+  bool DataFileReadOnly = false;
+  struct MemoryPage {
+    int32_t offset = 0;
+    std::vector<uint8_t> bytes;  // plain
+  };
+  std::vector<MemoryPage> MemoryPages;  // disjoint, in no particular order
+
+  uint16_t IssueLock = 0;  // DOS handle holding the issue's lock
+  bool IssueLocked = false;
 
   // The two bulk buffers. They always exist in memory; whether they were
   // "allocated" from the emulated machine is tracked by BuffersAllocated.
@@ -81,14 +93,42 @@ void SyncTextWindow(int32_t EntryPos, int32_t& WindowPos);
 // directory. A name not in the directory does nothing.
 void ExtractEntry(std::string_view name);
 
-// The data file: open (keeping and clearing its attributes; false when it
-// cannot be opened), and put back at the end (cut behind SEARCH.TXT unless
-// the XMS copy was used, closed, attributes restored).
-bool OpenDataFile();
+// The data file: open (keeping and clearing its attributes; read-only when
+// it cannot be written), and put back at the end (cut behind SEARCH.TXT
+// unless the XMS copy was used or the file is read-only, closed, attributes
+// restored).
+// False when it cannot be opened at all; `how` tells which way it went.
+enum class DataFileOpening { kReadWrite, kReadOnly, kMissing, kUnreadable };
+bool OpenDataFile(DataFileOpening* how = nullptr);
 void CloseDataFile();
 // An early end's close: the file closed and its attributes put back, nothing
 // cut; does nothing when the file is not open.
 void ReleaseDataFile();
+
+// The issue is locked while a reader has it open, so that no reader writes
+// the data file while another one reads it: a shared lock from the start,
+// made exclusive once the data file is open for writing. False when another
+// reader's lock is in the way; true too when there is no file to lock (the
+// open then says what is wrong) or the file system keeps no locks.
+bool LockIssue();
+bool LockIssueForWriting();
+void UnlockIssue();
+
+// Whether a data file of `length` bytes can belong to the directory: at
+// most 65535 rows, none with a negative offset or size, every entry inside
+// the file, SEARCH.TXT (whose generated page may grow past the end) last
+// and its first two bytes inside. A file longer than the entries is a
+// disk-mode run's search page left behind only when the bytes at
+// SEARCH.TXT's offset (search_head, plain) begin its title.
+bool DirectoryFitsDataFile(const std::vector<DirectoryEntry>& rows, int64_t length,
+                           std::string_view search_head);
+// The same test for the open data file.
+bool DataFileMatchesDirectory();
+
+// Names of the issue's own files beside the data file (the data file, its
+// table, the settings files, the modules, the program): no entry is ever
+// saved under one of them.
+bool ReservedFileName(std::string_view name);
 
 // A failed file operation ends the run: one console line naming the
 // operation and the file, then pc::ProgramExit{kIoFailureExitCode}.

@@ -1,5 +1,6 @@
 #include "host/launch.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
 #include "host/signals.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
@@ -26,6 +28,10 @@
 namespace host {
 
 namespace {
+
+// Exit code of a headless run stopped by --timeout.
+constexpr int kTimeoutExitCode = 124;
+constexpr auto kWatchdogGrace = std::chrono::seconds(10);
 
 constexpr const char* kUsage =
     "usage: vk14 [host options] [switches]\n"
@@ -41,6 +47,8 @@ constexpr const char* kUsage =
     "Host options:\n"
     "  --help              this text\n"
     "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
+    "  --export-utf8       write exported articles (F2, KIMENT) in UTF-8 with\n"
+    "                      LF line ends instead of the magazine's code page\n"
     "  --drive-c DIR       host folder of drive C: (default\n"
     "                      $XDG_DATA_HOME/vornikal14/drive_c)\n"
     "  --record FILE       write this session's input as a replay script\n"
@@ -48,7 +56,8 @@ constexpr const char* kUsage =
     "  --play FILE         (headless) replay script to read input from\n"
     "  --shots DIR         (headless) folder for the script's screenshots\n"
     "  --wav FILE          (headless) render the music to a WAV file\n"
-    "  --timeout SEC       (headless) abort a run that takes longer (default 900)\n"
+    "  --timeout SEC       (headless) end a run that takes longer, as a closed\n"
+    "                      window does, with exit code 124 (default 900)\n"
     "Test options:\n"
     "  --issue-table FILE  bind a directory table written by the issue builder\n"
     "  --audio off         no sound output\n"
@@ -62,6 +71,7 @@ constexpr const char* kUsage =
 struct Options {
   bool headless = false;
   bool fullscreen = false;
+  bool export_utf8 = false;
   std::string play, shots = ".", drive_c, record, wav, issue_table;
   bool audio = true, display = true, mouse = true, xms_driver = true;
   long mem_free = -1, xms_free = -1, granularity = 64, timeout_s = 900;
@@ -111,6 +121,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--export-utf8") {
+      o.export_utf8 = true;
     } else if (arg == "--play") {
       ok = value(o.play);
     } else if (arg == "--shots") {
@@ -185,6 +197,7 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   std::mutex finished_mutex;
   std::condition_variable finished_signal;
   bool finished = false;
+  std::atomic<bool> timed_out{false};
   std::thread watchdog;
   if (o.headless) {
     HeadlessOptions headless;
@@ -203,13 +216,18 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
     headless.wav_path = o.wav;
     host = std::make_unique<HeadlessHost>(std::move(headless));
     if (o.timeout_s > 0) {
+      // A run that takes too long is asked to end as a closed window ends
+      // (settings written, data file put back); one that does not follow
+      // within a grace time is stopped hard.
       watchdog = std::thread([&, limit = o.timeout_s] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
         std::unique_lock<std::mutex> lock(finished_mutex);
-        if (!finished_signal.wait_until(lock, end, [&] { return finished; })) {
-          std::fprintf(stderr, "vk14: the headless run took longer than %ld s; stopped\n", limit);
-          std::_Exit(124);
-        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
+        if (finished_signal.wait_until(lock, end, [&] { return finished; })) return;
+        timed_out = true;
+        std::fprintf(stderr, "vk14: the headless run took longer than %ld s; stopped\n", limit);
+        RaiseQuit();
+        const auto grace_end = std::chrono::steady_clock::now() + kWatchdogGrace;
+        if (!finished_signal.wait_until(lock, grace_end, [&] { return finished; })) std::_Exit(kTimeoutExitCode);
       });
     }
   } else {
@@ -233,8 +251,12 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   if (o.xms_free >= 0) pc::Xms().largest_free_kb = static_cast<uint16_t>(o.xms_free);
   pc::Vga().config.granularity_kb = static_cast<uint8_t>(o.granularity);
 
+  pc::Choices().export_utf8 = o.export_utf8;
+
   vk::BindIssue(table);
-  const int code = vk::RunReader();
+  int code = vk::RunReader();
+  // The last row of the quit screen may lack its line end.
+  pc::ConsoleFlushMirror();
   host->CloseAudio();
 
   if (auto* headless = dynamic_cast<HeadlessHost*>(host.get());
@@ -247,6 +269,7 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   }
   finished_signal.notify_all();
   if (watchdog.joinable()) watchdog.join();
+  if (timed_out) code = kTimeoutExitCode;
   return code;
 }
 

@@ -1,10 +1,14 @@
-// SIGINT and SIGTERM end a run the way closing the window does.
+// SIGINT, SIGTERM and SIGHUP end a run the way closing the window does; a
+// closed standard output (SIGPIPE) never ends it.
 #pragma once
 
 namespace host {
 
 void InstallQuitSignals();
-// True once a signal arrived (checked by the hosts when they pump).
+// True once a quit signal arrived or RaiseQuit was called (checked by the
+// hosts when they pump).
 bool QuitSignalled();
+// Asks for the same clean end from another thread (the headless watchdog).
+void RaiseQuit();
 
 }  // namespace host

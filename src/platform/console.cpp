@@ -18,6 +18,19 @@ uint8_t Attribute() {
   return static_cast<uint8_t>(((g_console.background & 0x07) << 4) | (g_console.text_colour & 0x0F));
 }
 
+// One line to the mirror. A standard output that cannot be written (closed
+// by its reader, a full disk) is given up for the rest of the run; the run
+// itself goes on.
+void MirrorLine(std::string line) {
+  line.push_back('\n');
+  g_console.captured += line;
+  if (!g_console.mirror_to_stdout) return;
+  if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0) {
+    g_console.mirror_to_stdout = false;
+    std::clearerr(stdout);
+  }
+}
+
 // Writes row y to the mirror. A line feed mirrors even an empty row (an
 // empty line); a flush only rows with text.
 void MirrorRow(int y, bool line_feed = false) {
@@ -25,13 +38,7 @@ void MirrorRow(int y, bool line_feed = false) {
   if (extent <= 0 && !line_feed) return;
   std::string bytes;
   for (int x = 0; x < extent; ++x) bytes.push_back(static_cast<char>(Cell(x, y).ch));
-  std::string line = Utf8FromCp852(bytes);
-  line.push_back('\n');
-  g_console.captured += line;
-  if (g_console.mirror_to_stdout) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
-  }
+  MirrorLine(Utf8FromCp852(bytes));
   g_console.pending_extent[static_cast<size_t>(y)] = 0;
 }
 
@@ -107,6 +114,8 @@ int ConsoleWhereX() { return g_console.cursor_x + 1; }
 int ConsoleWhereY() { return g_console.cursor_y + 1; }
 void ConsoleTextColour(uint8_t colour) { g_console.text_colour = colour & 0x0F; }
 void ConsoleTextBackground(uint8_t colour) { g_console.background = colour & 0x07; }
+
+void ConsoleNote(std::string_view utf8) { MirrorLine(std::string(utf8)); }
 
 void ConsoleFlushMirror() {
   for (int y = 0; y < kTextRows; ++y) MirrorRow(y);

@@ -29,8 +29,8 @@ struct ConsoleState {
   // Mirror: per row, how far it has been written since it was last mirrored
   // (0 = nothing pending).
   std::array<int, kTextRows> pending_extent{};
-  bool mirror_to_stdout = true;
-  std::string captured;  // everything mirrored, in UTF-8 (tests read it)
+  bool mirror_to_stdout = true;  // cleared for good when a write fails
+  std::string captured;          // everything mirrored, in UTF-8 (tests read it)
 };
 
 ConsoleState& Console();
@@ -43,6 +43,9 @@ int ConsoleWhereX();                      // 1-based
 int ConsoleWhereY();
 void ConsoleTextColour(uint8_t colour);
 void ConsoleTextBackground(uint8_t colour);
+// A line of UTF-8 text for the mirror only (standard output), not shown on
+// the text screen: what the reader tells about the files it wrote.
+void ConsoleNote(std::string_view utf8);
 // Writes every row with unmirrored text to the mirror.
 void ConsoleFlushMirror();
 // Resets the text screen, as a mode set does (contents blank, cursor home).

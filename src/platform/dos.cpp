@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -165,7 +167,93 @@ const std::string& HandlePath(uint16_t handle) {
   return it == g_dos.handle_paths.end() ? none : it->second;
 }
 
+// A failed write to a replacement keeps the old file when it is closed.
+void MarkFailed(uint16_t handle) {
+  if (auto it = g_dos.replacements.find(handle); it != g_dos.replacements.end()) it->second.failed = true;
+}
+
+bool Readable(const struct stat& st) { return (st.st_mode & S_IRUSR) != 0; }
+
+// One component of a name: no separator, colon or control byte, not "."
+// and not "..".
+bool PlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    if (static_cast<uint8_t>(c) < 0x20 || c == '\\' || c == '/' || c == ':') return false;
+  }
+  return true;
+}
+
+bool OnDriveC(std::string_view dos_path) {
+  return dos_path.size() >= 3 && (dos_path[0] == 'C' || dos_path[0] == 'c') && dos_path[1] == ':' &&
+         dos_path[2] == '\\';
+}
+
+// True when a folder between drive C's root and the last component of a
+// resolved name is a symbolic link (the root itself is the user's choice).
+bool InsideLinkedFolder(std::string_view dos_path, const std::string& host) {
+  if (!OnDriveC(dos_path)) return false;
+  const std::string root = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
+  size_t from = host.rfind(root + "/", 0) == 0 ? root.size() + 1 : 0;
+  for (size_t slash = host.find('/', from); slash != std::string::npos; slash = host.find('/', slash + 1)) {
+    struct stat st {};
+    if (::lstat(host.substr(0, slash).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return true;
+  }
+  return false;
+}
+
+int HostErrorToDos(int error) {
+  switch (error) {
+    case ENOENT: return kDosFileNotFound;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+    case EIO: return kDosWriteFault;
+    default: return kDosAccessDenied;
+  }
+}
+
+// Writes a folder's entries to the disk, so a rename survives a crash.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+mode_t CreationMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<mode_t>(0644 & ~mask);
+  }();
+  return mode;
+}
+
+// Creates the temporary file that will replace host_path: in the same
+// folder (so the rename cannot cross file systems), with the old file's
+// permissions.
+int CreateReplacement(const std::string& host_path, const struct stat& old, std::string& temp_path) {
+  std::string pattern = FolderOf(host_path) + "/.vk14-new-XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  ::fchmod(fd, old.st_mode & 07777);
+  temp_path = pattern;
+  return fd;
+}
+
 }  // namespace
+
+bool DosNameAllowed(std::string_view dos_path) {
+  if (!OnDriveC(dos_path)) return PlainName(dos_path);
+  std::string_view rest = dos_path.substr(3);
+  while (true) {
+    const size_t end = rest.find('\\');
+    if (!PlainName(rest.substr(0, end))) return false;
+    if (end == std::string_view::npos) return true;
+    rest = rest.substr(end + 1);
+  }
+}
 
 DosState& Dos() { return g_dos; }
 
@@ -195,29 +283,52 @@ std::string DosHostPath(std::string_view dos_path) {
 }
 
 int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
+  if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = DosHostPath(path);
   if (int f = Fault(DosOp::kOpen, host)) return f;
+  const bool writing = access != DosAccess::kRead;
   struct stat st {};
-  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
-  if (access != DosAccess::kRead && !Writable(st)) return kDosAccessDenied;
+  if (::stat(host.c_str(), &st) != 0) return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
+  if (!S_ISREG(st.st_mode) || !Readable(st)) return kDosAccessDenied;
+  if (writing && (!Writable(st) || InsideLinkedFolder(path, host))) return kDosAccessDenied;
   const int flags = access == DosAccess::kRead ? O_RDONLY : access == DosAccess::kWrite ? O_WRONLY : O_RDWR;
-  const int fd = ::open(host.c_str(), flags | O_CLOEXEC);
+  // A file opened for writing is never reached through a link.
+  const int fd = ::open(host.c_str(), flags | O_CLOEXEC | (writing ? O_NOFOLLOW : 0));
   if (fd < 0) return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
   return OpenHandle(fd, host, handle);
 }
 
 int DosCreate(std::string_view path, uint16_t& handle) {
+  if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = DosHostPath(path);
   if (int f = Fault(DosOp::kCreate, host)) return f;
+  if (InsideLinkedFolder(path, host)) return kDosAccessDenied;
+  struct stat folder {};
+  if (::stat(FolderOf(host).c_str(), &folder) != 0) return kDosPathNotFound;
   struct stat st {};
-  if (::stat(host.c_str(), &st) == 0) {
+  if (::lstat(host.c_str(), &st) == 0) {
+    // A link (even a dangling one), a folder or a read-only file stays.
     if (!S_ISREG(st.st_mode) || !Writable(st)) return kDosAccessDenied;
-  } else {
-    struct stat folder {};
-    if (::stat(FolderOf(host).c_str(), &folder) != 0) return kDosPathNotFound;
-    if (!Writable(folder)) return kDosAccessDenied;
+    if (Writable(folder)) {
+      std::string temp;
+      const int fd = CreateReplacement(host, st, temp);
+      if (fd >= 0) {
+        if (int err = OpenHandle(fd, host, handle); err != kDosOk) {
+          ::unlink(temp.c_str());
+          return err;
+        }
+        g_dos.replacements[handle] = DosState::Replacement{temp, false};
+        return kDosOk;
+      }
+    }
+    // A folder that takes no new names: the old file is rewritten in place.
+    const int fd = ::open(host.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return HostErrorToDos(errno);
+    return OpenHandle(fd, host, handle);
   }
-  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (errno != ENOENT) return kDosAccessDenied;
+  if (!Writable(folder)) return kDosAccessDenied;
+  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, CreationMode());
   if (fd < 0) return errno == ENOENT ? kDosPathNotFound : kDosAccessDenied;
   NoteEntry(host, true);
   return OpenHandle(fd, host, handle);
@@ -245,13 +356,18 @@ int DosWrite(uint16_t handle, const void* source, uint32_t count, uint32_t& byte
   bytes_written = 0;
   const int fd = HostFd(handle);
   if (fd < 0) return kDosInvalidHandle;
-  if (int f = Fault(DosOp::kWrite, HandlePath(handle))) return f;
+  if (int f = Fault(DosOp::kWrite, HandlePath(handle))) {
+    MarkFailed(handle);
+    return f;
+  }
   const auto* in = static_cast<const uint8_t*>(source);
   while (bytes_written < count) {
     const ssize_t n = ::write(fd, in + bytes_written, count - bytes_written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno == ENOSPC ? kDosWriteFault : kDosAccessDenied;
+      const int error = errno;
+      MarkFailed(handle);
+      return error == ENOSPC || error == EFBIG || error == EDQUOT ? kDosWriteFault : kDosAccessDenied;
     }
     bytes_written += static_cast<uint32_t>(n);
   }
@@ -279,16 +395,22 @@ int DosFileSize(uint16_t handle, uint32_t& size) {
   if (fd < 0) return kDosInvalidHandle;
   struct stat st {};
   if (::fstat(fd, &st) != 0) return kDosGeneralFailure;
-  size = static_cast<uint32_t>(st.st_size);
+  size = static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
   return kDosOk;
 }
 
 int DosTruncate(uint16_t handle) {
   const int fd = HostFd(handle);
   if (fd < 0) return kDosInvalidHandle;
-  if (int f = Fault(DosOp::kTruncate, HandlePath(handle))) return f;
+  if (int f = Fault(DosOp::kTruncate, HandlePath(handle))) {
+    MarkFailed(handle);
+    return f;
+  }
   const off_t at = ::lseek(fd, 0, SEEK_CUR);
-  if (at < 0 || ::ftruncate(fd, at) != 0) return kDosAccessDenied;
+  if (at < 0 || ::ftruncate(fd, at) != 0) {
+    MarkFailed(handle);
+    return kDosAccessDenied;
+  }
   return kDosOk;
 }
 
@@ -298,14 +420,40 @@ int DosClose(uint16_t handle) {
   const std::string path = HandlePath(handle);
   g_dos.handles.erase(handle);
   g_dos.handle_paths.erase(handle);
-  if (int f = Fault(DosOp::kClose, path)) {
-    ::close(fd);
-    return f;
+  const auto replacement = g_dos.replacements.find(handle);
+  if (replacement == g_dos.replacements.end()) {
+    if (int f = Fault(DosOp::kClose, path)) {
+      ::close(fd);
+      return f;
+    }
+    return ::close(fd) != 0 ? kDosGeneralFailure : kDosOk;
   }
-  return ::close(fd) != 0 ? kDosGeneralFailure : kDosOk;
+  // The new content replaces the old file only when all of it reached the
+  // disk; otherwise the temporary file goes and the old one stays.
+  const DosState::Replacement r = replacement->second;
+  g_dos.replacements.erase(replacement);
+  int err = r.failed ? kDosWriteFault : Fault(DosOp::kClose, path);
+  if (err == kDosOk && ::fsync(fd) != 0) err = kDosWriteFault;
+  if (::close(fd) != 0 && err == kDosOk) err = kDosWriteFault;
+  if (err == kDosOk && ::rename(r.temp_path.c_str(), path.c_str()) != 0) err = kDosAccessDenied;
+  if (err != kDosOk) {
+    ::unlink(r.temp_path.c_str());
+    return err;
+  }
+  SyncFolder(FolderOf(path));
+  NoteEntry(path, true);
+  return kDosOk;
+}
+
+int DosLock(uint16_t handle, DosLockMode mode) {
+  const int fd = HostFd(handle);
+  if (fd < 0) return kDosInvalidHandle;
+  if (::flock(fd, (mode == DosLockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) return kDosOk;
+  return errno == EWOULDBLOCK ? kDosSharingViolation : kDosAccessDenied;
 }
 
 int DosGetAttributes(std::string_view path, uint16_t& attributes) {
+  if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = DosHostPath(path);
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return kDosFileNotFound;
@@ -315,24 +463,31 @@ int DosGetAttributes(std::string_view path, uint16_t& attributes) {
 }
 
 int DosSetAttributes(std::string_view path, uint16_t attributes) {
+  if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = DosHostPath(path);
   struct stat st {};
-  if (::stat(host.c_str(), &st) != 0) return kDosFileNotFound;
+  if (::lstat(host.c_str(), &st) != 0) return kDosFileNotFound;
+  // chmod would change the file a link points to.
+  if (S_ISLNK(st.st_mode) || InsideLinkedFolder(path, host)) return kDosAccessDenied;
   mode_t mode = st.st_mode & 07777;
   mode = (attributes & kAttrReadOnly) ? (mode & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH}) : (mode | S_IWUSR);
+  if (mode == (st.st_mode & 07777)) return kDosOk;
   return ::chmod(host.c_str(), mode) == 0 ? kDosOk : kDosAccessDenied;
 }
 
 bool DosExists(std::string_view path) {
+  if (!DosNameAllowed(path)) return false;
   struct stat st {};
   return ::stat(DosHostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int DosDelete(std::string_view path) {
+  if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = DosHostPath(path);
   if (int f = Fault(DosOp::kDelete, host)) return f;
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
+  if (InsideLinkedFolder(path, host)) return kDosAccessDenied;
   struct stat folder {};
   if (::stat(FolderOf(host).c_str(), &folder) == 0 && !Writable(folder)) return kDosAccessDenied;
   if (::unlink(host.c_str()) != 0) return kDosAccessDenied;
@@ -341,8 +496,10 @@ int DosDelete(std::string_view path) {
 }
 
 int DosMkDir(std::string_view path) {
+  if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = DosHostPath(path);
   if (int f = Fault(DosOp::kMkDir, host)) return f;
+  if (InsideLinkedFolder(path, host)) return kDosAccessDenied;
   struct stat folder {};
   if (::stat(FolderOf(host).c_str(), &folder) != 0) return kDosPathNotFound;
   if (!Writable(folder)) return kDosAccessDenied;
@@ -361,14 +518,26 @@ bool DosAllocate(uint32_t bytes) {
 
 void DosRelease(uint32_t bytes) { g_dos.free_memory_bytes += bytes; }
 
+std::string DosCurrentDirectory() {
+  char buffer[4096];
+  const std::string host = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+  std::string text;
+  for (size_t pos = 0; pos < host.size();) {
+    text.push_back(static_cast<char>(MagazineFromUnicode(DecodeUtf8(host, pos)).value_or('?')));
+  }
+  return text;
+}
+
 const std::vector<std::string>& DosArgs() { return g_dos.args; }
 
 void DosSetBreakCheck(bool on) { g_dos.break_check = on; }
 
 void DosCloseAll() {
   for (auto& [handle, fd] : g_dos.handles) ::close(fd);
+  for (auto& [handle, replacement] : g_dos.replacements) ::unlink(replacement.temp_path.c_str());
   g_dos.handles.clear();
   g_dos.handle_paths.clear();
+  g_dos.replacements.clear();
 }
 
 }  // namespace pc

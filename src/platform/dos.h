@@ -2,9 +2,21 @@
 // command line, Ctrl-Break checking and the largest free block of memory.
 //
 // Paths are DOS paths (bytes, '\' separators). "C:\..." maps to the host
-// folder chosen for drive C; a relative path is the current directory. Names
-// are matched without regard to case, as DOS does, and new files get the
-// upper-case name. The read-only attribute is the file's write permission.
+// folder chosen for drive C; a plain name is a file of the current
+// directory. Nothing else is accepted: a name with a separator, another
+// drive, a drive without its root, or a "." or ".." component is refused, so
+// every file the program touches lies in the current directory or inside
+// drive C's folder. Names are matched without regard to case, as DOS does,
+// and new files get the upper-case name. The read-only attribute is the
+// file's write permission, the file's read permission decides whether it can
+// be opened at all.
+//
+// Symbolic links are never written through: creating, opening for writing
+// or changing the attributes of a name that is a link (dangling or not), or
+// of a name inside a linked folder of drive C, is refused. Creating a file
+// over an existing one writes a temporary file beside it that replaces the
+// old one only when the handle is closed after every write succeeded; until
+// then, and after any failure, the old file is untouched.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +39,7 @@ enum DosError : int {
   kDosWriteFault = 29,
   kDosReadFault = 30,
   kDosGeneralFailure = 31,
+  kDosSharingViolation = 32,
 };
 
 enum class DosAccess { kRead, kWrite, kReadWrite };
@@ -44,12 +57,23 @@ struct DosState {
   uint32_t free_memory_bytes = 560 * 1024;  // conventional memory left
   std::map<uint16_t, int> handles;          // DOS handle -> host fd
   std::map<uint16_t, std::string> handle_paths;
+  // Handles created over an existing file: the temporary file they write,
+  // and whether a write failed (then closing keeps the old file).
+  struct Replacement {
+    std::string temp_path;
+    bool failed = false;
+  };
+  std::map<uint16_t, Replacement> replacements;
   uint16_t next_handle = 5;
   // When set and returning non-zero, the operation fails with that code.
   std::function<int(DosOp, std::string_view host_path)> fault;
 };
 
 DosState& Dos();
+
+// True for the names the program may use: a plain name of the current
+// directory, or "C:\" followed by plain names.
+bool DosNameAllowed(std::string_view dos_path);
 
 // Host path of a DOS path (resolving case-insensitive matches of existing
 // components; a missing last component gets its name upper-cased).
@@ -65,6 +89,13 @@ int DosFileSize(uint16_t handle, uint32_t& size);
 int DosTruncate(uint16_t handle);  // cut the file at the current position
 int DosClose(uint16_t handle);
 
+// An advisory lock on the handle's file, held until the handle is closed:
+// shared locks of several programs go together, an exclusive one goes
+// alone; kDosSharingViolation while another program's lock is in the way.
+// Taking the other kind on the same handle changes the lock.
+enum class DosLockMode { kShared, kExclusive };
+int DosLock(uint16_t handle, DosLockMode mode);
+
 int DosGetAttributes(std::string_view path, uint16_t& attributes);
 int DosSetAttributes(std::string_view path, uint16_t attributes);
 bool DosExists(std::string_view path);
@@ -76,10 +107,15 @@ uint32_t DosLargestFreeBlock();
 bool DosAllocate(uint32_t bytes);
 void DosRelease(uint32_t bytes);
 
+// The current directory as a host path, in the magazine's code page
+// (characters it lacks become '?'), for messages.
+std::string DosCurrentDirectory();
+
 const std::vector<std::string>& DosArgs();
 void DosSetBreakCheck(bool on);
 
-// Closes every handle still open (end of a run).
+// Closes every handle still open (end of a run); a file being replaced
+// keeps its old content.
 void DosCloseAll();
 
 }  // namespace pc

@@ -22,6 +22,7 @@ struct MachineState {
 };
 
 MachineState g_machine;
+HostChoices g_choices;
 
 // Resets the device states defined in their own files.
 void ResetDevices() {
@@ -39,11 +40,13 @@ void ResetDevices() {
 void BootMachine(Host& host, std::vector<std::string> args) {
   ResetDevices();
   g_machine = MachineState{};
+  g_choices = HostChoices{};
   g_machine.host = &host;
   Dos().args = std::move(args);
 }
 
 Host& TheHost() { return *g_machine.host; }
+HostChoices& Choices() { return g_choices; }
 
 void RequestQuit() { g_machine.quit_requested = true; }
 bool QuitRequested() { return g_machine.quit_requested; }

@@ -3,11 +3,15 @@
 #include "reader/export.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "archive/archive.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/exit.h"
+#include "platform/machine.h"
+#include "format/codepage.h"
 #include "reader/page.h"
 
 namespace vk {
@@ -15,16 +19,27 @@ namespace vk {
 namespace {
 
 constexpr uint8_t kCR = 13;
+constexpr uint8_t kLF = 10;
 constexpr uint8_t kQuote = '"';
 constexpr uint8_t kApostrophe = '\'';
 
-// A file written by the export; it is closed on every way out, so a
-// failure only reports and ends the run.
+// A file of an export that could not be created or written, when the
+// export reports it instead of ending the run.
+struct OutputFailed {
+  const char* operation;  // nullptr: the failure's line is written already
+  int dos_error;
+};
+
+// The export's text file. With the host's UTF-8 choice, the magazine's bytes
+// are written as UTF-8 and CR LF as LF (a CR split from its LF by two writes
+// waits for the next one).
 class OutputFile {
  public:
-  explicit OutputFile(const PString& name) : name_(name) {
+  OutputFile(const PString& name, ExportFailure on_failure) : name_(name), on_failure_(on_failure) {
+    utf8_ = pc::Choices().export_utf8;
+    if (ReservedFileName(name_)) Fail(kIoCreate, pc::kDosAccessDenied);
     const int err = pc::DosCreate(name_, handle_);
-    if (err != 0) IoFailure(kIoCreate, name_, err);
+    if (err != 0) Fail(kIoCreate, err);
     open_ = true;
   }
   ~OutputFile() {
@@ -32,24 +47,80 @@ class OutputFile {
   }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  void Write(const void* bytes, int32_t count) {
+
+  void Write(const uint8_t* bytes, int32_t count) {
     if (count <= 0) return;
-    uint32_t written = 0;
-    int err = pc::DosWrite(handle_, bytes, static_cast<uint32_t>(count), written);
-    if (err == 0 && written != static_cast<uint32_t>(count)) err = pc::kDosWriteFault;
-    if (err != 0) IoFailure(kIoWrite, name_, err);
+    if (!utf8_) {
+      WriteBytes(bytes, static_cast<uint32_t>(count));
+      return;
+    }
+    std::string text;
+    for (int32_t i = 0; i < count; ++i) {
+      const uint8_t c = bytes[i];
+      if (pending_cr_ && c != kLF) text.push_back('\r');
+      pending_cr_ = c == kCR;
+      if (!pending_cr_) text += pc::Utf8FromMagazine(std::string_view(reinterpret_cast<const char*>(&c), 1));
+    }
+    WriteBytes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
   }
   void Close() {
+    if (pending_cr_) {
+      pending_cr_ = false;
+      const uint8_t cr = kCR;
+      WriteBytes(&cr, 1);
+    }
     open_ = false;
     const int err = pc::DosClose(handle_);
-    if (err != 0) IoFailure(kIoClose, name_, err);
+    if (err != 0) Fail(kIoClose, err);
   }
 
  private:
+  void WriteBytes(const uint8_t* bytes, uint32_t count) {
+    if (count == 0) return;
+    uint32_t written = 0;
+    int err = pc::DosWrite(handle_, bytes, count, written);
+    if (err == 0 && written != count) err = pc::kDosWriteFault;
+    if (err != 0) {
+      open_ = false;
+      pc::DosClose(handle_);
+      Fail(kIoWrite, err);
+    }
+  }
+  [[noreturn]] void Fail(const char* operation, int err) {
+    if (on_failure_ == ExportFailure::kEndRun) IoFailure(operation, name_, err);
+    throw OutputFailed{operation, err};
+  }
+
   PString name_;
+  ExportFailure on_failure_;
   uint16_t handle_ = 0;
   bool open_ = false;
+  bool utf8_ = false;
+  bool pending_cr_ = false;
 };
+
+// "Ment\x82s sikertelen: <operation> - <file> (DOS hibak\xA2d: N)"
+PString FailureLine(const char* operation, const PString& file, int dos_error) {
+  return PString("Ment\x82s sikertelen: ") + operation + " - " + file +
+         " (DOS hibak\xA2"
+         "d: " +
+         IntText(dos_error) + ")";
+}
+
+// A picture of the article beside its text. Under kReport a picture that
+// cannot be written (its I/O line is out) stops the export, not the run.
+void ExtractPicture(const PString& picture, ExportFailure on_failure) {
+  if (on_failure == ExportFailure::kEndRun) {
+    ExtractEntry(picture);
+    return;
+  }
+  try {
+    ExtractEntry(picture);
+  } catch (const pc::ProgramExit& exit) {
+    if (exit.code != kIoFailureExitCode) throw;
+    throw OutputFailed{nullptr, 0};
+  }
+}
 
 // Forward reading of CurrentEntry through the TextWindow.
 struct EntryReader {
@@ -68,10 +139,12 @@ struct EntryReader {
 
 }  // namespace
 
-void ExportArticle(const PString& name) {
+namespace {
+
+void WriteArticle(const PString& name, ExportFailure on_failure) {
   ArchiveState& a = Archive();
   ViewerState& v = Viewer();
-  OutputFile out(name);
+  OutputFile out(name, on_failure);
 
   if (const uint16_t imp = FindEntry("IMPRESUM.TXT"); imp != 0) {
     const DirectoryEntry& row = Row(imp);
@@ -132,10 +205,31 @@ void ExportArticle(const PString& name) {
     }
     out.Write(a.TransferBuffer.data(), fill);
 
-    for (int i = v.PictureCount; i >= 1; --i) ExtractEntry(v.PagePictures[static_cast<size_t>(i - 1)].name);
+    for (int i = v.PictureCount; i >= 1; --i) {
+      ExtractPicture(v.PagePictures[static_cast<size_t>(i - 1)].name, on_failure);
+    }
     v.PictureCount = 0;
   }
   out.Close();
+}
+
+}  // namespace
+
+bool ExportArticle(const PString& name, ExportFailure on_failure) {
+  try {
+    WriteArticle(name, on_failure);
+  } catch (const OutputFailed& failure) {
+    Viewer().PictureCount = 0;
+    if (failure.operation != nullptr)
+      pc::ConsoleWriteLine(FailureLine(failure.operation, name, failure.dos_error));
+    return false;
+  }
+  if (on_failure == ExportFailure::kReport) {
+    std::error_code error;
+    const std::filesystem::path written = std::filesystem::absolute(pc::DosHostPath(name), error);
+    pc::ConsoleNote("Kimentve: " + (error ? pc::DosHostPath(name) : written.string()));
+  }
+  return true;
 }
 
 void ExportAllArticles() {

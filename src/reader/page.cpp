@@ -221,8 +221,16 @@ void ShowTitle(std::string_view s, bool draw) {
   if (draw) DrawText(kTitleX, kTitleY, kColourYellow, 0, g_viewer.TitleBar);
 }
 
+PString PageFieldText(int64_t page, int64_t count) {
+  PString text = IntText3(page) + "/" + IntText3(count);
+  if (text.size() > kPageFieldCells) text = IntText(page) + "/" + IntText(count);
+  if (text.size() > kPageFieldCells) text = IntText(page);
+  text.resize(kPageFieldCells, ' ');
+  return text;
+}
+
 void ShowPageNumber() {
-  const PString text = IntText3(g_viewer.CurrentPage) + "/" + IntText3(g_viewer.PageCount);
+  const PString text = PageFieldText(g_viewer.CurrentPage, g_viewer.PageCount);
   HidePointer();
   DrawText(kPageNumberX, kPageNumberY, kColourYellow, 0, text);
   ShowPointer();

@@ -80,7 +80,14 @@ void ResetViewerState();
 // when longer than 60) and, with draw, draws it in the title field. The
 // caller hides the pointer.
 void ShowTitle(std::string_view s, bool draw);
-// "ppp/nnn" of CurrentPage and PageCount in the page-number field.
+// The page-number field is 7 cells wide.
+inline constexpr size_t kPageFieldCells = 7;
+// "ppp/nnn" of two numbers, exactly kPageFieldCells wide. Numbers too long
+// for the field lose their leading zeros first ("12/1234"); when even that
+// does not fit, only the first number is shown, so the text never runs over
+// the frame and each drawing covers every cell of the one before.
+PString PageFieldText(int64_t page, int64_t count);
+// PageFieldText of CurrentPage and PageCount in the page-number field.
 void ShowPageNumber();
 // True when HighlightTerm starts at `position` of the entry (compared
 // through the TextWindow); then HighlightCountdown := its length.

@@ -191,13 +191,12 @@ void RunSearch(const PString& term) {
   uint16_t searchable = 0;
   for (uint16_t r = 1; r <= RowCount(); ++r) searchable += IsSearchable(Row(r)) ? 1 : 0;
   const PString folded = UpcaseHu(term);
-  const PString of_total = "/" + IntText3(searchable);
 
   uint16_t d = 0;
   for (uint16_t r = 1; r <= RowCount(); ++r) {
     if (!IsSearchable(Row(r))) continue;
     ++d;
-    DrawText(kPageNumberX, kPageNumberY, kColourYellow, 0, IntText3(d) + of_total);
+    DrawText(kPageNumberX, kPageNumberY, kColourYellow, 0, PageFieldText(d, searchable));
     std::memset(s.PageHitCounts, 0, sizeof s.PageHitCounts);
     a.CurrentEntry = r;
     const DirectoryEntry row = Row(r);

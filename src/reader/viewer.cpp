@@ -152,7 +152,7 @@ void CrashScreen(ViewerCall& call) {
 void Export(ViewerCall& call) {
   SetButton(6, true);
   PushPlace();
-  ExportArticle(Viewer().Name);
+  ExportArticle(Viewer().Name, ExportFailure::kReport);
   LeaveByPop(call);
   SetButton(6, false);
 }

@@ -32,6 +32,38 @@ namespace vk {
 
 namespace {
 
+// Exit code of a reader that finds its issue open in another reader.
+constexpr int kIssueInUseExitCode = 75;
+
+// Console lines of our own (the text screen shows code page 852).
+constexpr const char* kIssueInUse =
+    "A VORNIKAL #14 m\xA0r nyitva van: ezt a sz\xA0mot egy m\xA0sik olvas\xA2 "
+    "haszn\xA0lja.";
+constexpr const char* kDataFileUnreadable = "HIBA: A .DAT file megvan, de nem olvashat\xA2!";
+constexpr const char* kReadOnlyDataFile =
+    "A .DAT file csak olvashat\xA2: a keres\x82s \x82s a k\x94nyvjelz\x8Bk a "
+    "mem\xA2ri\xA0"
+    "ban maradnak.";
+
+// Opens the data file (start-up step 7); a file that cannot be opened ends
+// the run with error 3, saying whether it is missing or unreadable, and
+// where it was looked for.
+void OpenIssueData() {
+  DataFileOpening how{};
+  if (OpenDataFile(&how)) return;
+  switch (how) {
+    case DataFileOpening::kReadWrite:
+    case DataFileOpening::kReadOnly:
+    case DataFileOpening::kUnreadable: pc::ConsoleWriteLine(kDataFileUnreadable); break;
+    case DataFileOpening::kMissing:
+      pc::ConsoleWriteLine(ErrorMessage(3));
+      pc::ConsoleWriteLine("Itt kerestem: " + pc::DosCurrentDirectory() +
+                           " - a dem\xA2 sz\xA0mhoz: sh scripts/run-reader.sh");
+      break;
+  }
+  throw pc::ProgramExit{3};
+}
+
 void AllocateBuffers() {
   ArchiveState& a = Archive();
   // Transfer buffer first, then the text window; each needs more than
@@ -56,8 +88,8 @@ void ReleaseBuffers() {
 // throws pc::ProgramExit. The guards below hold what the run has taken and
 // give it back while the exit unwinds, on every way out of RunReader: the
 // data file closed with its attributes back, the XMS block freed, the two
-// buffers released, the sound library closed, in this order. After a normal
-// shutdown they find nothing left to give back.
+// buffers released, the sound library closed, the issue unlocked, in this
+// order. After a normal shutdown they find nothing left to give back.
 struct DataFileGuard {
   ~DataFileGuard() { ReleaseDataFile(); }
 };
@@ -70,8 +102,12 @@ struct BuffersGuard {
 struct SoundGuard {
   ~SoundGuard() { CloseSound(); }
 };
+struct IssueLockGuard {
+  ~IssueLockGuard() { UnlockIssue(); }
+};
 // Declared in reverse, so that they are given back in the order above.
 struct RunGuards {
+  IssueLockGuard issue_lock;
   SoundGuard sound;
   BuffersGuard buffers;
   XmsGuard xms;
@@ -100,6 +136,13 @@ void StartUp() {
   SetPointerShape(1);
   Viewer().HighlightTerm.clear();
 
+  // Before any switch acts on a file: a second reader of the same issue
+  // touches nothing.
+  if (!LockIssue()) {
+    pc::ConsoleWriteLine(kIssueInUse);
+    throw pc::ProgramExit{kIssueInUseExitCode};
+  }
+
   if (!pc::DosArgs().empty()) {
     if (HasSwitch("NOSOUND")) Music().SoundEnabled = false;
     if (HasSwitch("NOXMS")) s.XmsAllowed = false;
@@ -112,7 +155,14 @@ void StartUp() {
   pc::ConsoleWriteLine(ConsoleBanner);
   pc::ConsoleWriteLine();
 
-  if (!OpenDataFile()) ErrorExit(3);
+  OpenIssueData();
+  if (!Archive().DataFileReadOnly && !LockIssueForWriting()) {
+    pc::ConsoleWriteLine(kIssueInUse);
+    throw pc::ProgramExit{kIssueInUseExitCode};
+  }
+  // A data file that does not belong to the directory is never read,
+  // written or cut.
+  if (!DataFileMatchesDirectory()) ErrorExit(1);
   AllocateBuffers();
 
   if (s.ExportRequested) {
@@ -129,6 +179,7 @@ void StartUp() {
   }
 
   UploadToXms(s.XmsAllowed);
+  if (Archive().DataFileReadOnly && !Archive().XmsMode) pc::ConsoleWriteLine(kReadOnlyDataFile);
   ReadSettings();
 
   SetGraphicsMode();
@@ -189,7 +240,22 @@ void ShutDown(bool closing_animation) {
   ReleaseXms();
   ReleaseBuffers();
   WriteSettings();
+  UnlockIssue();
   CloseSound();
+}
+
+// An end past start-up's XMS upload (an I/O error, a sound-library error)
+// keeps the user's files as a normal end does: the data file cut back in
+// disk mode, the settings of the session written. It runs before the
+// guards give back what the run holds.
+void KeepFilesAfterExit() {
+  if (!Settings().Read) return;
+  try {
+    CloseDataFile();
+  } catch (const pc::ProgramExit&) {
+    // Its line is written; the settings are still worth keeping.
+  }
+  WriteSettings();
 }
 
 }  // namespace
@@ -260,15 +326,20 @@ int RunReader() {
   ResetProgram();
   try {
     RunGuards guards;
-    bool closed = false;
     try {
-      StartUp();
-      while (MainLoopPass()) {
+      bool closed = false;
+      try {
+        StartUp();
+        while (MainLoopPass()) {
+        }
+      } catch (const pc::QuitSignal&) {
+        closed = true;
       }
-    } catch (const pc::QuitSignal&) {
-      closed = true;
+      ShutDown(!closed);
+    } catch (const pc::ProgramExit&) {
+      KeepFilesAfterExit();
+      throw;
     }
-    ShutDown(!closed);
     return 0;
   } catch (const pc::ProgramExit& exit) {
     return exit.code;

@@ -32,6 +32,8 @@ const pc::ModulePlayer* ChosenPlayer() {
 }
 
 void OnLibraryError(int code) { FatalSoundError(code); }
+// Returns, so that the failed load returns its code to PlayModuleFile.
+void KeepGoingAfterLoadError(int) {}
 
 void Check(int code) {
   if (code != pc::kSoundOk) FatalSoundError(code);
@@ -135,7 +137,17 @@ bool PlayModuleFile(std::string_view name) {
 
   pc::SoundInit();
   int handle = 0;
-  pc::SoundLoadModule(path.c_str(), ChosenPlayer(), &handle);
+  // A file a player recognised by its header can still be refused by the
+  // library (damaged after the header): no music then either, and the
+  // output opened for it is closed again.
+  pc::SoundSetErrorHandler(&KeepGoingAfterLoadError);
+  const int loaded = pc::SoundLoadModule(path.c_str(), ChosenPlayer(), &handle);
+  pc::SoundSetErrorHandler(&OnLibraryError);
+  if (loaded != pc::kSoundOk) {
+    g_music.ChosenPlayer = -1;
+    Check(pc::SoundClose());
+    return false;
+  }
   g_music.ModuleHandle = handle;
   pc::SoundPlayModule(handle);
   return true;

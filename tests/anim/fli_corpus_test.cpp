@@ -26,9 +26,7 @@ Bytes ReadFile(const fs::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-fs::path CorpusDir() {
-  return fs::path(VK14_CORPUS_DIR) / "fli";
-}
+fs::path CorpusDir() { return fs::path(VK14_CORPUS_DIR) / "fli"; }
 
 std::vector<fs::path> FilesIn(const fs::path& dir) {
   std::vector<fs::path> out;

@@ -1,6 +1,7 @@
 // DOS files and the console mirror of the emulated PC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -82,15 +83,16 @@ TEST_F(DosTest, MixedCaseNamesResolveAsTheFolderStandsNow) {
   EXPECT_EQ(pc::DosHostPath("later.txt"), "LATER.TXT");
   EXPECT_FALSE(pc::DosExists("LATER.TXT"));
 
-  // A folder made here and a mixed-case file inside it made elsewhere.
-  ASSERT_EQ(pc::DosMkDir("sub"), pc::kDosOk);
-  touch(dir_ + "/SUB/Inner.pcx");
-  fs::last_write_time(dir_ + "/SUB", fs::last_write_time(dir_ + "/SUB") + std::chrono::seconds(2));
-  EXPECT_EQ(pc::DosHostPath("Sub\\INNER.PCX"), "SUB/Inner.pcx");
-  EXPECT_TRUE(pc::DosExists("SUB\\inner.PCX"));
   size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
-  EXPECT_EQ(files, 5u);  // Vk#14.cfg, ART0..2.TXT and SUB; C: is not made yet
+  EXPECT_EQ(files, 4u);  // Vk#14.cfg and ART0..2.TXT; C: is not made yet
+
+  // A folder made on drive C and a mixed-case file inside it made elsewhere.
+  ASSERT_EQ(pc::DosMkDir("C:\\sub"), pc::kDosOk);
+  touch(dir_ + "/c/SUB/Inner.pcx");
+  fs::last_write_time(dir_ + "/c/SUB", fs::last_write_time(dir_ + "/c/SUB") + std::chrono::seconds(2));
+  EXPECT_EQ(pc::DosHostPath("C:\\Sub\\INNER.PCX"), dir_ + "/c/SUB/Inner.pcx");
+  EXPECT_TRUE(pc::DosExists("C:\\SUB\\inner.PCX"));
 }
 
 TEST_F(DosTest, ReadOnlyAttributeIsTheWritePermission) {
@@ -133,13 +135,135 @@ TEST_F(DosTest, DriveCMapsToItsFolder) {
 }
 
 TEST_F(DosTest, UnwritableFolderRefusesNewFiles) {
-  fs::create_directory(dir_ + "/ro");
-  fs::permissions(dir_ + "/ro", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::create_directories(dir_ + "/c/ro");
+  fs::permissions(dir_ + "/c/ro", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   uint16_t h = 0;
-  EXPECT_EQ(pc::DosCreate("RO\\X.TXT", h), pc::kDosAccessDenied);
-  EXPECT_EQ(pc::DosMkDir("RO\\SUB"), pc::kDosAccessDenied);
-  fs::permissions(dir_ + "/ro", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(pc::DosCreate("C:\\RO\\X.TXT", h), pc::kDosAccessDenied);
+  EXPECT_EQ(pc::DosMkDir("C:\\RO\\SUB"), pc::kDosAccessDenied);
+  fs::permissions(dir_ + "/c/ro", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Every file the program touches lies in the current folder or inside drive
+// C's folder, whatever name it is given.
+TEST_F(DosTest, NamesThatLeaveTheFolderAreRefused) {
+  fs::create_directories(dir_ + "/c");
+  const char* names[] = {"..\\E1.TXT",
+                         "..\\..\\E2.TXT",
+                         "C:\\..\\E3.TXT",
+                         "C:..\\E4.TXT",
+                         "\\..\\E5.TXT",
+                         "../E6.TXT",
+                         "SUB\\E7.TXT",
+                         "D:\\E8.TXT",
+                         "C:E9.TXT",
+                         "\\E10.TXT",
+                         "C:\\.\\E11.TXT",
+                         "C:\\",
+                         ".",
+                         "..",
+                         ""};
+  for (const std::string_view name : names) {
+    SCOPED_TRACE(std::string(name));
+    EXPECT_FALSE(pc::DosNameAllowed(name));
+    uint16_t h = 0;
+    EXPECT_EQ(pc::DosCreate(name, h), pc::kDosPathNotFound);
+    EXPECT_EQ(pc::DosOpen(name, pc::DosAccess::kRead, h), pc::kDosPathNotFound);
+    EXPECT_EQ(pc::DosMkDir(name), pc::kDosPathNotFound);
+    EXPECT_EQ(pc::DosSetAttributes(name, 0), pc::kDosPathNotFound);
+    EXPECT_FALSE(pc::DosExists(name));
+  }
+  EXPECT_FALSE(pc::DosNameAllowed(std::string_view("E12\0.TXT", 8)));
+  // Only the test's own folder and drive C are there; nothing was made.
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+    found.push_back(entry.path().lexically_relative(dir_).string());
+  }
+  EXPECT_EQ(found, std::vector<std::string>{"c"});
+  for (const char* name : {"E1.TXT", "E2.TXT", "E3.TXT", "E4.TXT", "E5.TXT", "E6.TXT"}) {
+    EXPECT_FALSE(fs::exists(fs::path(dir_).parent_path() / name)) << name;
+  }
+  for (const std::string_view name : {"VK#14.CFG", "c:\\VK#14\\VK#14.CFG", "C:\\A.TXT"}) {
+    EXPECT_TRUE(pc::DosNameAllowed(name)) << name;
+  }
+}
+
+TEST_F(DosTest, LinksAreNeverWrittenThrough) {
+  const std::string outside = vktest::MakeTempDir("dos-outside");
+  vktest::WriteWholeFile(outside + "/victim", "victim");
+  fs::create_symlink(outside + "/victim", dir_ + "/LINK.TXT");
+  fs::create_symlink(outside + "/created", dir_ + "/DANGLING.TXT");
+  fs::create_directories(dir_ + "/c");
+  fs::create_directory_symlink(outside, dir_ + "/c/VK#14");
+  uint16_t h = 0;
+  for (const char* name :
+       {"LINK.TXT", "link.txt", "DANGLING.TXT", "C:\\VK#14\\VK#14.CFG", "C:\\VK#14\\victim"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(pc::DosCreate(name, h), pc::kDosAccessDenied);
+    EXPECT_NE(pc::DosOpen(name, pc::DosAccess::kReadWrite, h), pc::kDosOk);
+    EXPECT_NE(pc::DosSetAttributes(name, pc::kAttrReadOnly), pc::kDosOk);
+  }
+  EXPECT_NE(pc::DosMkDir("C:\\VK#14\\SUB"), pc::kDosOk);
+  // Reading through a link is harmless.
+  ASSERT_EQ(pc::DosOpen("LINK.TXT", pc::DosAccess::kRead, h), pc::kDosOk);
+  pc::DosClose(h);
+  EXPECT_EQ(vktest::ReadWholeFile(outside + "/victim"), "victim");
+  EXPECT_EQ(fs::status(outside + "/victim").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(outside + "/created"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+  fs::remove_all(outside);
+}
+
+TEST_F(DosTest, ReplacingAFileKeepsTheOldOneUntilTheCloseSucceeds) {
+  const auto names_in_folder = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  vktest::WriteWholeFile(dir_ + "/VK#14.CFG", "old");
+  fs::permissions(dir_ + "/VK#14.CFG", fs::perms(0640));
+  uint16_t h = 0;
+  uint32_t n = 0;
+  ASSERT_EQ(pc::DosCreate("VK#14.CFG", h), pc::kDosOk);
+  ASSERT_EQ(pc::DosWrite(h, "new!", 4, n), pc::kDosOk);
+  EXPECT_EQ(vktest::ReadWholeFile(dir_ + "/VK#14.CFG"), "old");
+  ASSERT_EQ(pc::DosClose(h), pc::kDosOk);
+  EXPECT_EQ(vktest::ReadWholeFile(dir_ + "/VK#14.CFG"), "new!");
+  EXPECT_EQ(fs::status(dir_ + "/VK#14.CFG").permissions(), fs::perms(0640));
+
+  // A failed write, a failed close and a run that ends with the handle
+  // open all keep the old content and leave no temporary file.
+  for (const pc::DosOp failing : {pc::DosOp::kWrite, pc::DosOp::kClose, pc::DosOp::kOpen}) {
+    pc::Dos().fault = [failing](pc::DosOp op, std::string_view) { return op == failing ? 29 : 0; };
+    ASSERT_EQ(pc::DosCreate("VK#14.CFG", h), pc::kDosOk);
+    pc::DosWrite(h, "lost", 4, n);
+    if (failing == pc::DosOp::kOpen) {
+      pc::DosCloseAll();
+    } else {
+      EXPECT_NE(pc::DosClose(h), pc::kDosOk);
+    }
+    pc::Dos().fault = nullptr;
+    EXPECT_EQ(vktest::ReadWholeFile(dir_ + "/VK#14.CFG"), "new!");
+    EXPECT_EQ(names_in_folder(), std::vector<std::string>{"VK#14.CFG"});
+  }
+}
+
+TEST_F(DosTest, SharedLocksGoTogetherAnExclusiveOneAlone) {
+  vktest::WriteWholeFile(dir_ + "/VK#14.DAT", "data");
+  uint16_t first = 0, second = 0;
+  ASSERT_EQ(pc::DosOpen("VK#14.DAT", pc::DosAccess::kRead, first), pc::kDosOk);
+  ASSERT_EQ(pc::DosOpen("VK#14.DAT", pc::DosAccess::kRead, second), pc::kDosOk);
+  ASSERT_EQ(pc::DosLock(first, pc::DosLockMode::kShared), pc::kDosOk);
+  EXPECT_EQ(pc::DosLock(second, pc::DosLockMode::kShared), pc::kDosOk);
+  EXPECT_EQ(pc::DosLock(second, pc::DosLockMode::kExclusive), pc::kDosSharingViolation);
+  pc::DosClose(second);
+  ASSERT_EQ(pc::DosLock(first, pc::DosLockMode::kExclusive), pc::kDosOk);
+  ASSERT_EQ(pc::DosOpen("VK#14.DAT", pc::DosAccess::kRead, second), pc::kDosOk);
+  EXPECT_EQ(pc::DosLock(second, pc::DosLockMode::kShared), pc::kDosSharingViolation);
+  pc::DosClose(first);
+  EXPECT_EQ(pc::DosLock(second, pc::DosLockMode::kExclusive), pc::kDosOk);
+  pc::DosClose(second);
 }
 
 TEST_F(DosTest, MemoryBlocks) {

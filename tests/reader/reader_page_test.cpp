@@ -195,14 +195,30 @@ TEST(ReaderPage, TitleCentringAndCutting) {
 
 TEST(ReaderPage, PageNumberAndGeneratedLines) {
   Rig rig;
-  Viewer().CurrentPage = 4;
+  // The field is seven cells: longer numbers lose their leading zeros, then
+  // the count; every text covers all seven cells.
+  struct Field {
+    int page, count;
+    const char* text;
+  };
+  for (const Field& f :
+       {Field{4, 12, "004/012"}, Field{4, 1234, "4/1234 "}, Field{12, 1234, "12/1234"},
+        Field{999, 1000, "999    "}, Field{1000, 1234, "1000   "}, Field{65535, 65535, "65535  "}}) {
+    EXPECT_EQ(vk::PageFieldText(f.page, f.count), f.text);
+  }
+  Viewer().CurrentPage = 12;
   Viewer().PageCount = 1234;
   vk::ShowPageNumber();
-  // "004/1234": the 8th cell holds a '4' in colour 106.
-  bool ink = false;
-  for (int y = 70; y < 86; ++y)
-    for (int x = 544 + 56; x < 544 + 64; ++x) ink |= Rig::Pixel(x, y) == 106;
-  EXPECT_TRUE(ink);
+  Viewer().CurrentPage = 1000;
+  vk::ShowPageNumber();
+  // No '4' of "12/1234" left in the seventh cell, nothing right of it.
+  bool ink = false, beyond = false;
+  for (int y = 70; y < 88; ++y) {
+    for (int x = 545 + 48; x < 545 + 56; ++x) ink |= Rig::Pixel(x, y) == 106;
+    for (int x = 545 + 56; x < 640; ++x) beyond |= Rig::Pixel(x, y) == 106;
+  }
+  EXPECT_FALSE(ink);
+  EXPECT_FALSE(beyond);
 
   Viewer().GeneratedSize = 0;
   vk::PString a = "abc", b;

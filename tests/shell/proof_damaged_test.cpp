@@ -32,12 +32,13 @@ TEST(ProofDamaged, TruncatedOrRandomDataFileEndsNormally) {
   struct Case {
     const char* what;
     std::string bytes;
+    bool fits;  // long enough for the directory
   };
   const Case cases[] = {
-      {"empty", ""},
-      {"first kilobyte", built.substr(0, 1024)},
-      {"first half", built.substr(0, built.size() / 2)},
-      {"random bytes", RandomBytes(built.size(), 14)},
+      {"empty", "", false},
+      {"first kilobyte", built.substr(0, 1024), false},
+      {"first half", built.substr(0, built.size() / 2), false},
+      {"random bytes", RandomBytes(built.size(), 14), true},
   };
   for (const auto& c : cases) {
     for (const bool xms : {true, false}) {
@@ -46,13 +47,21 @@ TEST(ProofDamaged, TruncatedOrRandomDataFileEndsNormally) {
       WriteWholeFile(dir + "/VK#14.DAT", c.bytes);
       std::vector<std::string> args;
       if (!xms) args.push_back("NOXMS");
-      ExpectCleanEnd(RunDemo(dir, kFullSession, args));
+      const vktest::ReaderRun run = RunDemo(dir, kFullSession, args);
       const std::string after = ReadWholeFile(dir + "/VK#14.DAT");
+      if (!c.fits) {
+        // Error 1 before anything is written: the file stays as it was.
+        EXPECT_EQ(run.exit_code, 1) << run.out;
+        EXPECT_NE(run.out.find("Hiba a DAT file-ban!"), std::string::npos) << run.out;
+        EXPECT_EQ(after, c.bytes);
+        continue;
+      }
+      ExpectCleanEnd(run);
       if (xms) {
         EXPECT_EQ(after, c.bytes);
       } else {
-        // Cut (or grown) to just behind SEARCH.TXT; the bytes before the
-        // generated pages' places are the ones found.
+        // Cut to just behind SEARCH.TXT; the bytes before the generated
+        // pages' places are the ones found.
         EXPECT_EQ(static_cast<int64_t>(after.size()), search_end);
         const size_t kept = std::min<size_t>(c.bytes.size(), DemoRows()["BOOKMARK.TXT"].offset);
         EXPECT_EQ(after.substr(0, kept), c.bytes.substr(0, kept));
@@ -132,14 +141,21 @@ TEST(ProofDamaged, UnwritableFolder) {
   ExpectCleanEnd(RunDemo(dir, kFullSession));
   EXPECT_FALSE(fs::exists(dir + "/VK#14.CFG"));
   EXPECT_EQ(FileSize(dir + "/drive_c/VK#14/VK#14.CFG"), 772u);
-  // Exporting the article cannot create its file: the I/O report ends the
-  // run with its own exit code.
+  // Exporting the article cannot create its file: one line says so and the
+  // reading goes on; a bookmark stored after it reaches the settings.
+  fs::remove_all(dir + "/drive_c/VK#14");
   const vktest::ReaderRun run =
-      RunDemo(dir, std::string(kToMenu) + "key Enter\nwait 200\nkey F2\nwait 500\n");
+      RunDemo(dir, std::string(kToMenu) +
+                       "key Enter\nwait 200\nkey F2\nwait 500\nkey Alt+3\nwait 200\nkey Esc\nkey i\n");
   ::chmod(dir.c_str(), 0755);
-  EXPECT_EQ(run.exit_code, 100) << run.out;
-  EXPECT_NE(run.out.find("létrehozás"), std::string::npos) << run.out;
-  EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+  ExpectCleanEnd(run);
+  EXPECT_NE(run.out.find("Mentés sikertelen: létrehozás - 1.TXT (DOS hibakód: 5)\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("Kimentve"), std::string::npos) << run.out;
+  const std::string settings = ReadWholeFile(dir + "/drive_c/VK#14/VK#14.CFG");
+  ASSERT_EQ(settings.size(), 772u);
+  EXPECT_EQ(settings.substr(2 + 3 * 77, 6), std::string("\x05"
+                                                        "1.TXT"));
 }
 
 TEST(ProofDamaged, MissingOrForeignModules) {
@@ -158,21 +174,43 @@ TEST(ProofDamaged, MissingOrForeignModules) {
     WriteWholeFile(dir + "/VK#14_01.MOD", RandomBytes(5000, 9));
     ExpectCleanEnd(RunDemo(dir, kFullSession, {}, true));
   }
+  // A module whose signature is whole but whose sample table is garbage:
+  // the player recognises it, the module library refuses it. The music
+  // stays off (a silent WAV) and the reading goes on.
+  auto damage = [](const std::string& path) {
+    std::string bytes = ReadWholeFile(path);
+    bytes.replace(20, 950, RandomBytes(950, 1));
+    WriteWholeFile(path, bytes);
+  };
+  auto silent = [](const std::string& wav, size_t from_byte) {
+    const std::string bytes = ReadWholeFile(wav);
+    if (bytes.size() <= from_byte) return false;
+    return bytes.find_first_not_of('\0', from_byte) == std::string::npos;
+  };
   {
-    // Chosen from the music list: a module whose header is whole but whose
-    // patterns and samples are cut off either plays what there is or ends
-    // with the sound library's message; both end with exit code 0.
-    SCOPED_TRACE("second module cut behind its header");
-    const std::string dir = DemoFolder("short_module");
-    const std::string second = ReadWholeFile(dir + "/VK#14_02.MOD");
-    WriteWholeFile(dir + "/VK#14_02.MOD", second.substr(0, 1100));
+    SCOPED_TRACE("first module refused by the library");
+    const std::string dir = DemoFolder("refused_first_module");
+    damage(dir + "/VK#14_01.MOD");
+    const vktest::ReaderRun run = RunDemo(dir, kFullSession, {"--wav", "music.wav"}, true);
+    ExpectCleanEnd(run);
+    EXPECT_EQ(run.out.find("Error"), std::string::npos) << run.out;
+    EXPECT_TRUE(silent(dir + "/music.wav", 44));
+  }
+  {
+    SCOPED_TRACE("module from the music list refused by the library");
+    const std::string dir = DemoFolder("refused_listed_module");
+    damage(dir + "/VK#14_02.MOD");
     const vktest::ReaderRun run = RunDemo(
-        dir, std::string(kToMenu) + "key F4\nwait 300\nkey Down\nkey Enter\nwait 500\n" + kSession, {}, true);
-    EXPECT_EQ(run.exit_code, 0) << run.out;
-    const bool played_on = run.out.find(kMotto) != std::string::npos;
-    const bool library_message = run.out.find("MIDAS Error: ") != std::string::npos;
-    EXPECT_TRUE(played_on || library_message) << run.out;
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+        dir,
+        std::string(kToMenu) + "key F4\nwait 300\nkey Down\nkey Enter\nwait 3000\nkey Esc\nwait 200\nkey i\n",
+        {"--wav", "music.wav"}, true);
+    ExpectCleanEnd(run);
+    EXPECT_EQ(run.out.find("Error"), std::string::npos) << run.out;
+    // The first module played until the choice, nothing in the last two
+    // seconds after it.
+    const std::string wav = ReadWholeFile(dir + "/music.wav");
+    EXPECT_FALSE(silent(dir + "/music.wav", 44));
+    EXPECT_TRUE(silent(dir + "/music.wav", wav.size() - 44100 * 4 * 2));
   }
 }
 

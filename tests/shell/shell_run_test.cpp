@@ -71,7 +71,9 @@ TEST_F(ShellRun, StartUpErrorsEndWithTheirCodes) {
     fs::remove(FixtureIssue::kDat);
     const RunResult r = RunVk14(kReadAndLeave);
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.out, kBanner + "\n\nHIBA: Hiányzik a .DAT file!\n");
+    // The folder looked in and how to start the demo issue follow.
+    EXPECT_EQ(r.out, kBanner + "\n\nHIBA: Hiányzik a .DAT file!\nItt kerestem: " +
+                         fs::current_path().string() + " - a demó számhoz: sh scripts/run-reader.sh\n");
   }
   {
     // Before the banner: only the error's own line.

@@ -83,7 +83,7 @@ std::string PrepareDemoRun(const std::string& tag) {
 ReaderRun RunReader(const ReaderOptions& options) {
   ReaderRun run;
   const std::string binary = options.binary.empty() ? std::string(VK14_BINARY) : options.binary;
-  std::string command = "cd " + Quote(options.cwd) + " && " + Quote(binary);
+  std::string command = "cd " + Quote(options.cwd) + " && " + options.shell_prefix + " " + Quote(binary);
   if (options.headless) command += " --headless --shots .";
   bool has_drive = false;
   for (const auto& arg : options.args) has_drive = has_drive || arg == "--drive-c";

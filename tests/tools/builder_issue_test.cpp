@@ -91,10 +91,21 @@ TEST(BuilderChecks, RefusesIssuesThatBreakARule) {
        [](Issue& i) { Find(i, "HELP.TXT").bytes = TextOf("Long", std::string(18 * 1000 + 1, '\n')); },
        "HELP.TXT has 1001 pages: the search counts hits on at most 1000 pages"},
       {"upper case", [](Issue& i) { i.entries.front().name = "Fomenu.txt"; },
-       "'Fomenu.txt': names are upper case"},
-      {"twelve characters", [](Issue& i) { Find(i, "VK14.NFO").name = "VK14INFO.NFO1"; },
-       "'VK14INFO.NFO1': names are upper case, at most 12 characters"},
-      {"no blanks", [](Issue& i) { Find(i, "VK14.NFO").name = "VK 14.NFO"; }, "without blanks"},
+       "'Fomenu.txt' is not a DOS 8.3 name in upper case"},
+      {"eight and three", [](Issue& i) { Find(i, "VK14.NFO").name = "VK14INFO.NFO1"; },
+       "'VK14INFO.NFO1' is not a DOS 8.3 name"},
+      {"no blanks", [](Issue& i) { Find(i, "VK14.NFO").name = "VK 14.NFO"; }, "'VK 14.NFO' is not a DOS 8.3"},
+      {"the data file", [](Issue& i) { Find(i, "VK14.NFO").name = "VK#14.DAT"; },
+       "'VK#14.DAT' is the name of a file beside the data file"},
+      {"the sound settings", [](Issue& i) { Find(i, "VK14.NFO").name = "SOUND.CFG"; },
+       "'SOUND.CFG' is the name of a file beside the data file"},
+      {"a module", [](Issue& i) { Find(i, "VK14.NFO").name = "VK#14_01.MOD"; },
+       "'VK#14_01.MOD' is the name of a file beside the data file"},
+      {"module names",
+       [](Issue& i) {
+         i.modules.push_back({"../X.MOD", "M"});
+       },
+       "module name '../X.MOD' is not a DOS 8.3 name"},
       {"unique", [](Issue& i) { Find(i, "VK14.NFO").name = "HELP.TXT"; },
        "'HELP.TXT' is listed twice: names are unique"},
       {"required entries",
@@ -128,7 +139,22 @@ TEST(BuilderChecks, RefusesIssuesThatBreakARule) {
   issue.modules.clear();
   const std::string refusal = RefusalOf(issue);
   EXPECT_NE(refusal.find("FOMENU.TXT is missing"), std::string::npos) << refusal;
-  EXPECT_NE(refusal.find("names are upper case"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("'fomenu.txt' is not a DOS 8.3 name"), std::string::npos) << refusal;
+}
+
+// Names that would be paths when an entry is saved: never an entry name.
+TEST(BuilderChecks, EntryNamesArePlainDosNames) {
+  for (const char* name : {"..\\E1.TXT", "..\\..\\E2.TXT", "C:\\..\\E3.TXT", "C:..\\E4.TXT", "\\..\\E5.TXT",
+                           "../E6.TXT",  "A.B.TXT",        ".TXT",           "A.",           "ABCDEFGHI.TXT",
+                           "A.TEXT",     "A*.TXT",         "A?.TXT",         "A+B.TXT",      "A;B.TXT",
+                           "A=B.TXT",    "A[B].TXT",       "A|B.TXT",        "A<B>.TXT",     "A,B.TXT",
+                           "A\"B.TXT"}) {
+    EXPECT_FALSE(ValidEntryName(name)) << name;
+  }
+  for (const char* name :
+       {"FOMENU.TXT", "14-12-16.TXT", "VK#14_01.MOD", "A", "!#$%&'().@^_", "{}~`.TXT", "110.TXT"}) {
+    EXPECT_TRUE(ValidEntryName(name)) << name;
+  }
 }
 
 TEST(BuilderLayout, StoresEntriesBackToBackScrambledExceptAnimations) {
@@ -203,6 +229,13 @@ TEST(BuilderSource, ReadsTheSourceFolderAndNamesWhatIsMissing) {
       {[&] { fs::remove(src / "text" / "HELP.TXT"); }, "HELP.TXT: no text file"},
       {[&] { Write(src / "text" / "HELP.TXT", "Súgó\nkét – gondolat\n"); }, "text/HELP.TXT:2:"},
       {[&] { Write(src / "ENTRIES", list + "A.TXT B.TXT\n"); }, "ENTRIES:"},
+      // Refused before it is looked for: no file above the source is read.
+      {[&] {
+         Write(src / "text" / "HELP.TXT", "Súgó\n");
+         Write(src / "ENTRIES", list + "..\\..\\E2.TXT\n");
+       },
+       "..\\..\\E2.TXT: not a DOS 8.3 name"},
+      {[&] { Write(src / "ENTRIES", list + "../E6.PCX\n"); }, "../E6.PCX: not a DOS 8.3 name"},
   };
   for (const Case& c : cases) {
     c.change();

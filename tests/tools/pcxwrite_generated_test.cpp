@@ -48,9 +48,7 @@ class PcxGenerated : public testing::Test {
   static void TearDownTestSuite() {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
-  void SetUp() override {
-    ASSERT_EQ(exit_code_, 0);
-  }
+  void SetUp() override { ASSERT_EQ(exit_code_, 0); }
 
   static const IndexedImage& Picture(const std::string& name) {
     static std::map<std::string, IndexedImage> cache;
@@ -83,7 +81,10 @@ TEST_F(PcxGenerated, EveryPictureHasItsSize) {
       {"OPTICSU.PCX", {20, 40}},    {"MANDEL.PCX", {640, 480}},  {"PLAZMA.PCX", {320, 200}},
       {"GRAFIKON.PCX", {200, 120}}, {"VAROS.PCX", {480, 360}},   {"FLOPPY.PCX", {160, 96}},
       {"JOYSTICK.PCX", {128, 96}},  {"BOLYGO.PCX", {144, 112}},  {"ROBOT.PCX", {97, 128}},
-      {"KAZETTA.PCX", {160, 80}},   {"CSILLAG.PCX", {200, 64}},
+      {"KAZETTA.PCX", {160, 80}},   {"CSILLAG.PCX", {200, 64}},  {"PARTY.PCX", {640, 480}},
+      {"KOKORONA.PCX", {640, 480}}, {"TUZ.PCX", {320, 200}},     {"ALAGUT.PCX", {320, 200}},
+      {"VASMADAR.PCX", {320, 200}}, {"TORONY.PCX", {118, 126}},  {"CDLEMEZ.PCX", {110, 94}},
+      {"BORITEK.PCX", {142, 78}},   {"KUPOLA.PCX", {150, 94}},
   };
   for (int n = 1; n <= 8; ++n) {
     const Rect& r = kButtons[n - 1];
@@ -163,8 +164,8 @@ TEST_F(PcxGenerated, InterfaceArtKeepsToTheFramePalette) {
 }
 
 TEST_F(PcxGenerated, InlinePicturesUseOnlyTheirOwnColours) {
-  for (const char* name :
-       {"FLOPPY.PCX", "JOYSTICK.PCX", "BOLYGO.PCX", "ROBOT.PCX", "KAZETTA.PCX", "CSILLAG.PCX"}) {
+  for (const char* name : {"FLOPPY.PCX", "JOYSTICK.PCX", "BOLYGO.PCX", "ROBOT.PCX", "KAZETTA.PCX",
+                           "CSILLAG.PCX", "TORONY.PCX", "CDLEMEZ.PCX", "BORITEK.PCX", "KUPOLA.PCX"}) {
     const IndexedImage& img = Picture(name);
     for (uint8_t c : img.pixels)
       if (c < 110) {

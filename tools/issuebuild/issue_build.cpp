@@ -179,13 +179,25 @@ const std::vector<std::string>& RequiredEntries() {
 
 namespace {
 
-bool ValidName(std::string_view name) {
-  if (name.empty() || name.size() > kMaxNameLength) return false;
-  for (char ch : name) {
-    const auto b = static_cast<uint8_t>(ch);
-    if (b <= 0x20 || b >= 0x7F) return false;
+// A DOS 8.3 file name: one to eight characters, optionally a dot and one
+// to three more, each a capital letter, a digit or one of the marks DOS
+// allows in names. No separator, drive, blank or second dot can appear.
+bool Dos83Name(std::string_view name) {
+  constexpr std::string_view kMarks = "!#$%&'()-@^_`{}~";
+  const size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3 || (dot != std::string_view::npos && ext.empty())) {
+    return false;
   }
-  return UpcaseHu(name) == name;
+  for (const std::string_view part : {base, ext}) {
+    for (const char c : part) {
+      if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || kMarks.find(c) != std::string_view::npos)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 uint16_t Le16(std::string_view s, size_t at) { return le::Get16(s, at); }
@@ -198,16 +210,33 @@ int Digits(unsigned n) {
 
 }  // namespace
 
+bool ValidEntryName(std::string_view name) { return Dos83Name(name) && UpcaseHu(name) == name; }
+
+bool ReservedName(std::string_view name) {
+  const std::string ext = ExtensionOf(name);
+  return name == "VK#14.DAT" || name == "VK#14.TBL" || name == "VK#14.CFG" || name == "SOUND.CFG" ||
+         name == "VK14" || ext == "MOD" || ext == "S3M";
+}
+
 void CheckIssue(const Issue& issue, bool check_references) {
   std::vector<std::string> errors;
   const auto fail = [&](std::string message) { errors.push_back(std::move(message)); };
 
   if (issue.entries.empty()) throw BuildError("the issue has no entries");
 
+  std::set<std::string> module_names;
+  for (const Entry& m : issue.modules) {
+    if (!ValidEntryName(m.name)) fail("module name '" + m.name + "' is not a DOS 8.3 name in upper case");
+    module_names.insert(m.name);
+  }
   std::map<std::string, const Entry*> by_name;
   for (const Entry& e : issue.entries) {
-    if (!ValidName(e.name)) {
-      fail("entry name '" + e.name + "': names are upper case, at most 12 characters, without blanks");
+    if (!ValidEntryName(e.name)) {
+      fail("entry name '" + pc::Utf8FromMagazine(e.name) +
+           "' is not a DOS 8.3 name in upper case (at most eight characters, a dot and three more)");
+    } else if (ReservedName(e.name) || module_names.count(e.name)) {
+      fail("entry name '" + e.name +
+           "' is the name of a file beside the data file: it would be saved over it");
     }
     if (!by_name.emplace(e.name, &e).second) {
       fail("entry name '" + e.name + "' is listed twice: names are unique");

@@ -86,6 +86,13 @@ int32_t LargestBookmarkPage(int page_digits);
 
 // --- checks and layout -----------------------------------------------------
 
+// A DOS 8.3 file name in upper case: the only names an entry may have, as
+// the reader saves entries under their names.
+bool ValidEntryName(std::string_view name);
+// Names of the files beside the data file (the data file, its table, the
+// settings files, the modules, the program): no entry may bear one.
+bool ReservedName(std::string_view name);
+
 // Names the reader opens itself; all of them must be in every issue.
 const std::vector<std::string>& RequiredEntries();
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "placeholder.h"
+#include "format/codepage.h"
 
 namespace vk::issuebuild {
 
@@ -66,6 +67,11 @@ Issue ReadIssueSource(const SourceOptions& options) {
   Issue issue;
   std::vector<std::string> missing;
   for (const std::string& name : names) {
+    // A name is never used as a path before it is known to be a plain one.
+    if (!ValidEntryName(name)) {
+      missing.push_back(pc::Utf8FromMagazine(name) + ": not a DOS 8.3 name in upper case");
+      continue;
+    }
     Entry e;
     e.name = name;
     if (ExtensionOf(name) == "TXT") {

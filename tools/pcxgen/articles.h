@@ -6,5 +6,8 @@ namespace art {
 
 void AddLinkPictures(std::vector<Picture>& out);
 void AddInlinePictures(std::vector<Picture>& out);
+void AddSceneInlinePictures(std::vector<Picture>& out);  // TORONY, CDLEMEZ, BORITEK, KUPOLA
+void AddScenePictures(std::vector<Picture>& out);        // PARTY, TUZ, ALAGUT
+void AddGamePictures(std::vector<Picture>& out);         // KOKORONA, VASMADAR
 
 }  // namespace art

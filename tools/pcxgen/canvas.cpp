@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "format/font.h"
@@ -26,6 +27,11 @@ void Ramp(IndexedImage& img, int first, int count, Rgb from, Rgb to) {
             static_cast<int>(from.g + (to.g - from.g) * t + 0.5),
             static_cast<int>(from.b + (to.b - from.b) * t + 0.5)});
   }
+}
+
+uint8_t Shade(int first, int count, double t, Rng& rng, double grain) {
+  const double pos = std::clamp(t, 0.0, 1.0) * (count - 1) + (rng.Unit() - 0.5) * 2 * grain;
+  return static_cast<uint8_t>(first + std::clamp(static_cast<int>(std::lround(pos)), 0, count - 1));
 }
 
 void Put(IndexedImage& img, int x, int y, uint8_t c) {

@@ -37,6 +37,12 @@ void VGradient(IndexedImage& img, int x0, int y0, int x1, int y1, int first, int
 void Blit(IndexedImage& img, const IndexedImage& src, int x, int y);
 IndexedImage Crop(const IndexedImage& img, int x0, int y0, int x1, int y1);
 
+// Entry of a ramp of `count` entries from `first` for lightness t (0..1),
+// with `grain` (0..1) of a ramp step of film grain from rng: how a
+// digitised photograph or a rendered picture looks in 256 colours.
+struct Rng;
+uint8_t Shade(int first, int count, double t, Rng& rng, double grain = 0.8);
+
 // UTF-8 text to the magazine's code page ('?' for what it lacks).
 std::string Mag(std::string_view utf8);
 

@@ -22,6 +22,11 @@ const std::map<std::string, Size>& ExpectedSizes() {
         {"FLOPPY.PCX", {160, 96}},    {"JOYSTICK.PCX", {128, 96}},
         {"BOLYGO.PCX", {144, 112}},   {"ROBOT.PCX", {97, 128}},
         {"KAZETTA.PCX", {160, 80}},   {"CSILLAG.PCX", {200, 64}},
+        {"PARTY.PCX", {640, 480}},    {"KOKORONA.PCX", {640, 480}},
+        {"TUZ.PCX", {320, 200}},      {"ALAGUT.PCX", {320, 200}},
+        {"VASMADAR.PCX", {320, 200}}, {"TORONY.PCX", {118, 126}},
+        {"CDLEMEZ.PCX", {110, 94}},   {"BORITEK.PCX", {142, 78}},
+        {"KUPOLA.PCX", {150, 94}},
     };
     for (int n = 1; n <= 8; ++n) {
       const ButtonPlace& p = kButtonPlaces[n - 1];

@@ -4,63 +4,13 @@
 #include <cmath>
 
 #include "articles.h"
+#include "inline_palette.h"
 
 namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-enum Hue { kGray, kRedH, kOrange, kYellow, kGreenH, kCyanH, kBlueH, kPurple, kSkin, kHueCount };
-constexpr uint8_t kInk = 110;   // black
-constexpr uint8_t kPure = 255;  // white
-
-// Entry for a hue at lightness t (0 dark .. 1 light).
-uint8_t Tone(Hue hue, double t) {
-  const int i = std::clamp(static_cast<int>(t * 15 + 0.5), 0, 15);
-  return static_cast<uint8_t>(111 + hue * 16 + i);
-}
-
-IndexedImage InlineCanvas(int w, int h) {
-  IndexedImage img = vk::fmt::MakeImage(static_cast<uint16_t>(w), static_cast<uint16_t>(h), kInk);
-  const Rgb tops[kHueCount] = {{255, 255, 255}, {255, 150, 140}, {255, 200, 120},
-                               {255, 250, 170}, {170, 255, 160}, {170, 255, 255},
-                               {160, 190, 255}, {230, 170, 255}, {255, 225, 200}};
-  const Rgb bottoms[kHueCount] = {{14, 14, 18}, {40, 0, 0}, {40, 16, 0}, {40, 34, 0}, {0, 30, 4},
-                                  {0, 28, 34},  {0, 4, 44}, {26, 0, 40}, {50, 28, 18}};
-  const Rgb mids[kHueCount] = {{120, 120, 128}, {220, 30, 30}, {230, 120, 20}, {235, 210, 30}, {40, 190, 50},
-                               {30, 190, 210},  {40, 80, 230}, {150, 50, 210}, {200, 150, 110}};
-  for (int h2 = 0; h2 < kHueCount; ++h2) {
-    Ramp(img, 111 + h2 * 16, 9, bottoms[h2], mids[h2]);
-    Ramp(img, 111 + h2 * 16 + 8, 8, mids[h2], tops[h2]);
-  }
-  SetRgb(img, kInk, {0, 0, 0});
-  SetRgb(img, kPure, {255, 255, 255});
-  return img;
-}
-
-// A lit sphere; `shade` turns lightness and the point's surface coordinates
-// into a colour.
-template <typename Shade>
-void Sphere(IndexedImage& img, double cx, double cy, double r, Shade shade) {
-  for (int y = static_cast<int>(cy - r); y <= cy + r; ++y)
-    for (int x = static_cast<int>(cx - r); x <= cx + r; ++x) {
-      const double nx = (x - cx) / r, ny = (y - cy) / r;
-      const double d2 = nx * nx + ny * ny;
-      if (d2 > 1) continue;
-      const double nz = std::sqrt(1 - d2);
-      const double lit = std::clamp(-0.55 * nx - 0.45 * ny + 0.7 * nz, 0.0, 1.0);
-      Put(img, x, y, shade(lit, nx, ny, nz));
-    }
-}
-
-void Stars(IndexedImage& img, Rng& rng, int count) {
-  for (int i = 0; i < count; ++i) {
-    const int x = rng.Below(img.width), y = rng.Below(img.height);
-    const double b = rng.Unit();
-    Put(img, x, y, Tone(b > 0.8 ? kCyanH : kGray, 0.3 + b * 0.7));
-  }
-}
+using namespace inl;
 
 IndexedImage DrawFloppy() {
   IndexedImage img = InlineCanvas(160, 96);
@@ -279,7 +229,10 @@ void AddInlinePictures(std::vector<Picture>& out) {
 std::vector<Picture> ArticlePictures() {
   std::vector<Picture> out;
   AddLinkPictures(out);
+  AddScenePictures(out);
+  AddGamePictures(out);
   AddInlinePictures(out);
+  AddSceneInlinePictures(out);
   return out;
 }
 

@@ -25,13 +25,33 @@ constexpr uint64_t kStallLimitUs = 10'000'000;
 constexpr uint64_t kButtonDownHoldUs = 100'000;
 constexpr uint64_t kButtonUpHoldUs = 5'000;
 
+constexpr uint32_t kWavHeaderBytes = 44;
+
+// The 44-byte header of a 16-bit PCM WAV holding data_bytes of samples.
+std::vector<uint8_t> WavHeader(uint32_t channels, uint32_t rate, uint32_t data_bytes) {
+  std::vector<uint8_t> out;
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  le::Append32(out, kWavHeaderBytes - 8 + data_bytes);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  le::Append32(out, 16);
+  le::Append16(out, 1);
+  le::Append16(out, channels);
+  le::Append32(out, rate);
+  le::Append32(out, rate * channels * 2);
+  le::Append16(out, channels * 2);
+  le::Append16(out, 16);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  le::Append32(out, data_bytes);
+  return out;
+}
+
 }  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
 
 HeadlessHost::~HeadlessHost() {
   CloseAudio();
-  if (wav_started_) WriteWav();
+  FinishWav();
 }
 
 void HeadlessHost::Pump() {
@@ -65,7 +85,9 @@ void HeadlessHost::DeliverNext(PollKind kind) {
     }
   }
   if (next_event_ >= script.size()) {
-    if (pc::Keyboard().buffer.empty()) pc::RequestQuit();
+    // Keys the program has stopped reading (it waits for a button to be
+    // released, say) do not hold the end of the script for long.
+    if (pc::Keyboard().buffer.empty() || stalled) pc::RequestQuit();
     return;
   }
   const ScriptEvent& event = script[next_event_];
@@ -121,17 +143,72 @@ void HeadlessHost::RenderAudio() {
   if (!wav_started_ || options_.wav_path.empty()) return;
   const uint64_t due = (now_us_ - audio_start_us_) * static_cast<uint64_t>(audio_format_.rate_hz) / 1000000;
   const int channels = audio_format_.channels;
-  std::vector<int16_t> chunk;
   while (audio_frames_done_ < due) {
     const int frames = static_cast<int>(
         std::min<uint64_t>(due - audio_frames_done_, static_cast<uint64_t>(audio_format_.buffer_frames)));
-    chunk.assign(static_cast<size_t>(frames) * channels, 0);
+    wav_chunk_.assign(static_cast<size_t>(frames) * channels, 0);
     if (audio_open_ && !audio_paused_ && audio_callback_ != nullptr) {
-      audio_callback_(audio_user_, chunk.data(), frames);
+      audio_callback_(audio_user_, wav_chunk_.data(), frames);
     }
-    wav_samples_.insert(wav_samples_.end(), chunk.begin(), chunk.end());
+    AppendWav(wav_chunk_);
     audio_frames_done_ += static_cast<uint64_t>(frames);
   }
+}
+
+// The samples go straight to the file; the header's sizes are written when
+// the file is finished. A RIFF file cannot hold 4 GiB: the file ends, whole
+// and valid, at the last frame that fits.
+void HeadlessHost::AppendWav(const std::vector<int16_t>& samples) {
+  if (!wav_file_ && !wav_failed_) OpenWav();
+  if (!wav_file_) return;
+  const uint32_t frame_bytes = static_cast<uint32_t>(audio_format_.channels) * 2;
+  const uint64_t limit = options_.wav_limit_bytes / frame_bytes * frame_bytes;
+  uint64_t bytes = samples.size() * 2;
+  if (wav_data_bytes_ + bytes > limit) {
+    bytes = limit - wav_data_bytes_;
+    if (!wav_full_) {
+      wav_full_ = true;
+      if (failure_.empty())
+        failure_ = options_.wav_path + " is full (4 GiB); the rest of the music is not in it";
+    }
+  }
+  if (bytes == 0) return;
+  std::vector<uint8_t> out;
+  out.reserve(static_cast<size_t>(bytes));
+  for (size_t i = 0; i < bytes / 2; ++i) le::Append16(out, static_cast<uint16_t>(samples[i]));
+  if (std::fwrite(out.data(), 1, out.size(), wav_file_.get()) != out.size()) {
+    FailWav();
+    return;
+  }
+  wav_data_bytes_ += bytes;
+}
+
+void HeadlessHost::OpenWav() {
+  wav_file_.reset(std::fopen(options_.wav_path.c_str(), "wb"));
+  const std::vector<uint8_t> header = WavHeader(static_cast<uint32_t>(audio_format_.channels),
+                                                static_cast<uint32_t>(audio_format_.rate_hz), 0);
+  if (!wav_file_ || std::fwrite(header.data(), 1, header.size(), wav_file_.get()) != header.size()) FailWav();
+}
+
+void HeadlessHost::FailWav() {
+  wav_file_.reset();
+  wav_failed_ = true;
+  if (failure_.empty()) failure_ = "cannot write " + options_.wav_path;
+}
+
+void HeadlessHost::FinishWav() {
+  if (!wav_started_ || options_.wav_path.empty()) return;
+  // A run too short to render a frame still leaves a valid, empty file.
+  if (!wav_file_ && !wav_failed_) OpenWav();
+  if (!wav_file_) return;
+  const std::vector<uint8_t> header =
+      WavHeader(static_cast<uint32_t>(audio_format_.channels), static_cast<uint32_t>(audio_format_.rate_hz),
+                static_cast<uint32_t>(wav_data_bytes_));
+  std::FILE* file = wav_file_.get();
+  const bool ok = std::fseek(file, 0, SEEK_SET) == 0 &&
+                  std::fwrite(header.data(), 1, header.size(), file) == header.size();
+  const bool closed = std::fclose(wav_file_.release()) == 0;
+  if ((!ok || !closed) && failure_.empty()) failure_ = "cannot write " + options_.wav_path;
 }
 
 void HeadlessHost::CloseAudio() {
@@ -139,33 +216,6 @@ void HeadlessHost::CloseAudio() {
   RenderAudio();
   audio_open_ = false;
   audio_callback_ = nullptr;
-}
-
-void HeadlessHost::WriteWav() {
-  if (options_.wav_path.empty()) return;
-  const uint32_t channels = static_cast<uint32_t>(audio_format_.channels);
-  const uint32_t rate = static_cast<uint32_t>(audio_format_.rate_hz);
-  const uint32_t data_bytes = static_cast<uint32_t>(wav_samples_.size() * 2);
-  std::vector<uint8_t> out;
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  le::Append32(out, 36 + data_bytes);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  le::Append32(out, 16);
-  le::Append16(out, 1);
-  le::Append16(out, channels);
-  le::Append32(out, rate);
-  le::Append32(out, rate * channels * 2);
-  le::Append16(out, channels * 2);
-  le::Append16(out, 16);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
-  le::Append32(out, data_bytes);
-  for (int16_t sample : wav_samples_) le::Append16(out, static_cast<uint16_t>(sample));
-  if (FILE* file = std::fopen(options_.wav_path.c_str(), "wb")) {
-    std::fwrite(out.data(), 1, out.size(), file);
-    std::fclose(file);
-  } else if (failure_.empty()) {
-    failure_ = "cannot write " + options_.wav_path;
-  }
 }
 
 }  // namespace host

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ struct HeadlessOptions {
   bool display = true;
   bool audio = true;
   std::string wav_path;  // empty: audio is opened but not rendered
+  // Sample bytes the WAV file may hold (a RIFF size is 32-bit); the file
+  // ends at the last whole frame below it.
+  uint64_t wav_limit_bytes = 0xFFFFFFFFull - 36;
 };
 
 class HeadlessHost final : public pc::Host {
@@ -44,7 +49,10 @@ class HeadlessHost final : public pc::Host {
   void Advance(uint64_t t_us);
   void DeliverNext(PollKind kind);
   void RenderAudio();
-  void WriteWav();
+  void AppendWav(const std::vector<int16_t>& samples);
+  void OpenWav();
+  void FailWav();
+  void FinishWav();
 
   HeadlessOptions options_;
   uint64_t now_us_ = 0;
@@ -60,7 +68,14 @@ class HeadlessHost final : public pc::Host {
   bool audio_paused_ = true;
   uint64_t audio_frames_done_ = 0;
   uint64_t audio_start_us_ = 0;
-  std::vector<int16_t> wav_samples_;
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> wav_file_;
+  bool wav_failed_ = false;
+  bool wav_full_ = false;
+  uint64_t wav_data_bytes_ = 0;
+  std::vector<int16_t> wav_chunk_;
 };
 
 }  // namespace host

@@ -1,0 +1,186 @@
+// The demo issue as its reader meets it: the start-up's XMS line with its
+// bracket whole, every page and picture reachable from the main menu, and
+// pages whose lines, links and inline pictures stay inside the text grid.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "issue_build.h"
+#include "issue_source.h"
+#include "format/le.h"
+#include "support/run.h"
+
+namespace {
+
+using namespace vk::issuebuild;
+namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(VK14_BUILD_DIR) / "issue" / "assets";
+
+// The issue as the build reads it from issue/, with the pictures the
+// picture tool drew (stand-ins where a tool has not run).
+const Issue& DemoIssue() {
+  static const Issue issue = [] {
+    SourceOptions options;
+    options.source = fs::path(VK14_SOURCE_DIR) / "issue";
+    options.asset_dirs = {kAssets / "pcxgen", kAssets / "fligen"};
+    options.module_dirs = {kAssets / "modgen"};
+    options.placeholders = true;
+    return ReadIssueSource(options);
+  }();
+  return issue;
+}
+
+TEST(DemoIssue, TheXmsLineFillsItsBracket) {
+  const std::string dir = vktest::PrepareDemoRun("demo-xms");
+  const vktest::ReaderRun run =
+      vktest::RunReader({dir, "wait 100\n", {"--audio", "off", "NOSOUND", "NOANIM"}});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::string head = "Az adatok feltöltése az XMS memóriába: [";
+  const size_t at = run.out.find(head);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  // 27 columns inside the bracket: one dot for each of the 26 steps, the
+  // blank, then the closing mark and the final word after it.
+  EXPECT_EQ(run.out.substr(at, run.out.find('\n', at) - at), head + std::string(26, '.') + " ] Kész! ")
+      << "data file of " << vktest::FileSize(vktest::BuildPath("VK#14.DAT")) << " bytes";
+}
+
+TEST(DemoIssue, EveryPageAndPictureIsReachableFromTheMainMenu) {
+  std::map<std::string, const Entry*> by_name;
+  for (const Entry& e : DemoIssue().entries) by_name[e.name] = &e;
+  std::set<std::string> pages{"FOMENU.TXT"}, shown;
+  std::deque<std::string> open{"FOMENU.TXT"};
+  while (!open.empty()) {
+    const Entry* page = by_name.at(open.front());
+    open.pop_front();
+    for (const Reference& r : FindReferences(page->bytes)) {
+      shown.insert(r.target);
+      if (ExtensionOf(r.target) == "TXT" && by_name.count(r.target) && pages.insert(r.target).second)
+        open.push_back(r.target);
+    }
+  }
+  const std::vector<std::string>& own = RequiredEntries();
+  for (const Entry& e : DemoIssue().entries) {
+    const std::string ext = ExtensionOf(e.name);
+    if (ext == "TXT" && e.name != "SEARCH.TXT") {
+      EXPECT_TRUE(pages.count(e.name)) << e.name << " is linked from no page the main menu leads to";
+    }
+    if (ext == "PCX" && std::find(own.begin(), own.end(), e.name) == own.end()) {
+      EXPECT_TRUE(shown.count(e.name)) << e.name << " is shown by no page the main menu leads to";
+    }
+  }
+}
+
+// One page of an entry as the renderer lays it out: the characters of each
+// row, and the inline pictures with the cell their reference stands in.
+struct PictureAt {
+  std::string name;
+  int row, column;  // row 0..17 of the page
+};
+struct LaidOutPage {
+  std::vector<std::string> rows;
+  std::vector<PictureAt> pictures;
+};
+
+// Lays out the body; a link whose visible text runs over a line end is
+// reported in `split_links` (its hit rectangle would be empty to the mouse).
+std::vector<LaidOutPage> LayOutPages(const std::string& text, std::vector<int>& split_links) {
+  std::vector<LaidOutPage> pages;
+  size_t i = text.find('\r');
+  if (i == std::string::npos) return pages;
+  i += 2;
+  int line = 0, link_line = -1;
+  std::string row;
+  std::vector<PictureAt> pending;
+  const auto end_row = [&] {
+    if (line % 18 == 0) pages.emplace_back();
+    for (PictureAt& p : pending) pages.back().pictures.push_back(p);
+    pages.back().rows.push_back(row);
+    pending.clear();
+    row.clear();
+    ++line;
+  };
+  while (i < text.size()) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b == '\r') {
+      end_row();
+      i += 2;
+      continue;
+    }
+    if (b == 0xEF && i + 1 < text.size()) {
+      const char k = text[i + 1];
+      if (k >= '0' && k <= '5') {
+        i += 2;
+        continue;
+      }
+      if (k == '\xEF') {
+        if (link_line >= 0 && link_line != line) split_links.push_back(link_line + 2);
+        link_line = -1;
+        i += 2;
+        continue;
+      }
+      if (k == '"' || k == '\'') {
+        const size_t close = text.find(k, i + 2);
+        if (close == std::string::npos) break;
+        if (k == '"')
+          pending.push_back({text.substr(i + 2, close - i - 2), line % 18, static_cast<int>(row.size())});
+        if (k == '\'') link_line = line;
+        i = close + 1;
+        continue;
+      }
+      ++i;  // the escape is dropped, the next byte is text
+      continue;
+    }
+    if (b != 0x1A) row.push_back(static_cast<char>(b));
+    ++i;
+  }
+  if (!row.empty() || !pending.empty()) end_row();
+  return pages;
+}
+
+TEST(DemoIssue, LinesLinksAndPicturesStayInsideTheTextGrid) {
+  if (!fs::exists(kAssets / "pcxgen")) GTEST_SKIP() << "the picture tool has not drawn the pictures";
+  std::map<std::string, const Entry*> by_name;
+  for (const Entry& e : DemoIssue().entries) by_name[e.name] = &e;
+  for (const Entry& e : DemoIssue().entries) {
+    if (ExtensionOf(e.name) != "TXT") continue;
+    std::vector<int> split_links;
+    const std::vector<LaidOutPage> pages = LayOutPages(e.bytes, split_links);
+    for (int line : split_links)
+      ADD_FAILURE() << e.name << " line " << line << ": a link runs over the line end";
+    for (size_t p = 0; p < pages.size(); ++p) {
+      const LaidOutPage& page = pages[p];
+      const std::string where = e.name + " page " + std::to_string(p + 1);
+      for (size_t r = 0; r < page.rows.size(); ++r) {
+        const std::string& text = page.rows[r];
+        // Columns 78 and 79 reach past the screen's right edge.
+        EXPECT_LE(text.find_last_not_of(' ') + 1, 78u) << where << " row " << r + 1 << " is clipped";
+      }
+      for (const PictureAt& pic : page.pictures) {
+        ASSERT_TRUE(by_name.count(pic.name)) << where << ": " << pic.name;
+        const std::string& pcx = by_name.at(pic.name)->bytes;
+        const int w = le::Get16(pcx, 8) - le::Get16(pcx, 4) + 1,
+                  h = le::Get16(pcx, 10) - le::Get16(pcx, 6) + 1;
+        const int x = 12 + 8 * pic.column, y = 116 + 16 * pic.row;
+        // The grid's last row ends at y 402; the screen at x 639.
+        EXPECT_LE(y + h - 1, 402) << where << ": " << pic.name << " runs into the button bar";
+        EXPECT_LE(x + w - 1, 639) << where << ": " << pic.name << " runs past the screen";
+        // Pictures are drawn over the text: the cells they cover, down to
+        // the one their last pixel column touches, must hold only blanks.
+        std::string covered;
+        for (int dr = 0; dr * 16 < h && covered.empty(); ++dr)
+          for (int dc = 0; dc * 8 <= w && covered.empty(); ++dc) {
+            const size_t r = pic.row + dr, c = pic.column + dc;
+            if (r < page.rows.size() && c < page.rows[r].size() && page.rows[r][c] != ' ')
+              covered = "row " + std::to_string(r + 1) + " column " + std::to_string(c);
+          }
+        EXPECT_EQ(covered, "") << where << ": text lies under " << pic.name;
+      }
+    }
+  }
+}
+
+}  // namespace
