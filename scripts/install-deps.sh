@@ -1,12 +1,21 @@
 #!/bin/sh
-# Installs the Debian packages the reader and its tests need, when missing.
+# Installs the Debian packages that are missing, when missing.
+#   sh scripts/install-deps.sh reader   what building and running the reader needs
+#   sh scripts/install-deps.sh          that and everything the tests, benchmarks
+#                                       and CI stages need
 # Runs apt-get as root, or through sudo.
 set -eu
-PACKAGES="build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libopenmpt-dev libpng-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+READER_PACKAGES="build-essential cmake ninja-build pkg-config
+  libsdl2-dev libopenmpt-dev libpng-dev"
+TEST_PACKAGES="git libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxmp-dev libavcodec-dev libavformat-dev libavutil-dev
-  xvfb xauth xdotool imagemagick sox valgrind clang libclang-rt-14-dev python3"
+  xvfb xauth xdotool openbox imagemagick sox valgrind clang libclang-rt-14-dev python3
+  desktop-file-utils appstream"
+case "${1:-all}" in
+  reader) PACKAGES=$READER_PACKAGES ;;
+  all) PACKAGES="$READER_PACKAGES $TEST_PACKAGES" ;;
+  *) echo "usage: install-deps.sh [reader|all]" >&2; exit 64 ;;
+esac
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

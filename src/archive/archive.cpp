@@ -25,16 +25,27 @@ void KeepInMemory(int32_t offset, const uint8_t* source, int32_t count) {
   auto& pages = State().MemoryPages;
   const int64_t start = offset;
   const int64_t end = start + count;
+  const auto touches = [&](const ArchiveState::MemoryPage& page) {
+    return page.offset + static_cast<int64_t>(page.bytes.size()) >= start && page.offset <= end;
+  };
+  const auto first = std::find_if(pages.begin(), pages.end(), touches);
+  // A page written line by line grows at its end, in place.
+  if (first != pages.end() && first->offset <= start && std::none_of(first + 1, pages.end(), touches)) {
+    const auto at = static_cast<size_t>(start - first->offset);
+    if (first->bytes.size() < at + static_cast<size_t>(count))
+      first->bytes.resize(at + static_cast<size_t>(count));
+    std::copy(source, source + count, first->bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return;
+  }
   int64_t low = start, high = end;
   std::vector<ArchiveState::MemoryPage> kept, merged;
   for (auto& page : pages) {
-    const int64_t page_end = page.offset + static_cast<int64_t>(page.bytes.size());
-    if (page_end < start || page.offset > end) {
+    if (!touches(page)) {
       kept.push_back(std::move(page));
       continue;
     }
     low = std::min<int64_t>(low, page.offset);
-    high = std::max(high, page_end);
+    high = std::max(high, page.offset + static_cast<int64_t>(page.bytes.size()));
     merged.push_back(std::move(page));
   }
   ArchiveState::MemoryPage joined;

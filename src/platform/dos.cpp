@@ -257,16 +257,20 @@ bool DosNameAllowed(std::string_view dos_path) {
 
 DosState& Dos() { return g_dos; }
 
-std::string DosHostPath(std::string_view dos_path) {
+namespace {
+
+// Resolution against one base for names of the current directory.
+std::string ResolvePath(std::string_view dos_path, const std::string& relative_base) {
   std::string path(dos_path);
-  std::string base = ".";
+  std::string base = relative_base.empty() ? "." : relative_base;
+  const std::string drive_c = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
   if (path.size() >= 2 && path[1] == ':') {
-    base = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
+    base = drive_c;
     if (base != ".") MakeFolders(base);
     path = path.substr(2);
-  }
-  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
-    if (base == ".") base = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
+    if (!path.empty() && (path[0] == '\\' || path[0] == '/')) path = path.substr(1);
+  } else if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
+    base = drive_c;
     path = path.substr(1);
   }
   std::string host = base;
@@ -282,6 +286,27 @@ std::string DosHostPath(std::string_view dos_path) {
   return host;
 }
 
+// Where a file is created, deleted or given attributes: never the issue
+// folder.
+std::string WritePath(std::string_view dos_path) { return ResolvePath(dos_path, g_dos.current_root); }
+
+}  // namespace
+
+std::string DosHostPath(std::string_view dos_path) {
+  std::string host = WritePath(dos_path);
+  if (g_dos.issue_root.empty() || OnDriveC(dos_path)) return host;
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) == 0) return host;
+  std::string installed = ResolvePath(dos_path, g_dos.issue_root);
+  return ::stat(installed.c_str(), &st) == 0 ? installed : host;
+}
+
+bool DosInIssueFolder(const std::string& host_path) {
+  const std::string& root = g_dos.issue_root;
+  return !root.empty() && host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
+         host_path[root.size()] == '/';
+}
+
 int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
   if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = DosHostPath(path);
@@ -290,7 +315,8 @@ int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
   if (!S_ISREG(st.st_mode) || !Readable(st)) return kDosAccessDenied;
-  if (writing && (!Writable(st) || InsideLinkedFolder(path, host))) return kDosAccessDenied;
+  if (writing && (!Writable(st) || DosInIssueFolder(host) || InsideLinkedFolder(path, host)))
+    return kDosAccessDenied;
   const int flags = access == DosAccess::kRead ? O_RDONLY : access == DosAccess::kWrite ? O_WRONLY : O_RDWR;
   // A file opened for writing is never reached through a link.
   const int fd = ::open(host.c_str(), flags | O_CLOEXEC | (writing ? O_NOFOLLOW : 0));
@@ -300,7 +326,7 @@ int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
 
 int DosCreate(std::string_view path, uint16_t& handle) {
   if (!DosNameAllowed(path)) return kDosPathNotFound;
-  const std::string host = DosHostPath(path);
+  const std::string host = WritePath(path);
   if (int f = Fault(DosOp::kCreate, host)) return f;
   if (InsideLinkedFolder(path, host)) return kDosAccessDenied;
   struct stat folder {};
@@ -457,14 +483,14 @@ int DosGetAttributes(std::string_view path, uint16_t& attributes) {
   const std::string host = DosHostPath(path);
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return kDosFileNotFound;
-  attributes =
-      static_cast<uint16_t>((S_ISDIR(st.st_mode) ? 0x10 : kAttrArchive) | (Writable(st) ? 0 : kAttrReadOnly));
+  attributes = static_cast<uint16_t>((S_ISDIR(st.st_mode) ? 0x10 : kAttrArchive) |
+                                     (Writable(st) && !DosInIssueFolder(host) ? 0 : kAttrReadOnly));
   return kDosOk;
 }
 
 int DosSetAttributes(std::string_view path, uint16_t attributes) {
   if (!DosNameAllowed(path)) return kDosPathNotFound;
-  const std::string host = DosHostPath(path);
+  const std::string host = WritePath(path);
   struct stat st {};
   if (::lstat(host.c_str(), &st) != 0) return kDosFileNotFound;
   // chmod would change the file a link points to.
@@ -483,7 +509,7 @@ bool DosExists(std::string_view path) {
 
 int DosDelete(std::string_view path) {
   if (!DosNameAllowed(path)) return kDosPathNotFound;
-  const std::string host = DosHostPath(path);
+  const std::string host = WritePath(path);
   if (int f = Fault(DosOp::kDelete, host)) return f;
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosFileNotFound;
@@ -497,7 +523,7 @@ int DosDelete(std::string_view path) {
 
 int DosMkDir(std::string_view path) {
   if (!DosNameAllowed(path)) return kDosPathNotFound;
-  const std::string host = DosHostPath(path);
+  const std::string host = WritePath(path);
   if (int f = Fault(DosOp::kMkDir, host)) return f;
   if (InsideLinkedFolder(path, host)) return kDosAccessDenied;
   struct stat folder {};
@@ -520,7 +546,9 @@ void DosRelease(uint32_t bytes) { g_dos.free_memory_bytes += bytes; }
 
 std::string DosCurrentDirectory() {
   char buffer[4096];
-  const std::string host = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+  const std::string host = !g_dos.current_root.empty()                  ? g_dos.current_root
+                           : ::getcwd(buffer, sizeof buffer) != nullptr ? buffer
+                                                                        : ".";
   std::string text;
   for (size_t pos = 0; pos < host.size();) {
     text.push_back(static_cast<char>(MagazineFromUnicode(DecodeUtf8(host, pos)).value_or('?')));

@@ -17,6 +17,11 @@
 // over an existing one writes a temporary file beside it that replaces the
 // old one only when the handle is closed after every write succeeded; until
 // then, and after any failure, the old file is untouched.
+//
+// An installed issue is a second, read-only folder behind the current
+// directory (a host folder, by default the process's own): a plain name the
+// current directory lacks is read from there, and is never written, deleted
+// or given attributes there (new files go to the current directory).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +57,8 @@ enum class DosOp { kOpen, kCreate, kRead, kWrite, kSeek, kTruncate, kClose, kMkD
 
 struct DosState {
   std::string drive_c_root;       // host folder of C:\ (created when used)
+  std::string current_root;       // host folder of the current directory ("" = the process's)
+  std::string issue_root;         // read-only folder behind it ("" = none)
   std::vector<std::string> args;  // the program's command line, without argv[0]
   bool break_check = true;
   uint32_t free_memory_bytes = 560 * 1024;  // conventional memory left
@@ -76,8 +83,12 @@ DosState& Dos();
 bool DosNameAllowed(std::string_view dos_path);
 
 // Host path of a DOS path (resolving case-insensitive matches of existing
-// components; a missing last component gets its name upper-cased).
+// components; a missing last component gets its name upper-cased). A
+// relative path that names no file in the current directory but one in the
+// issue folder gives that one.
 std::string DosHostPath(std::string_view dos_path);
+// Whether a host path lies in the read-only issue folder.
+bool DosInIssueFolder(const std::string& host_path);
 
 int DosOpen(std::string_view path, DosAccess access, uint16_t& handle);
 int DosCreate(std::string_view path, uint16_t& handle);  // create or truncate

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace pc {
 
@@ -14,6 +16,7 @@ struct AudioSpec {
   int rate_hz = 44100;
   int channels = 2;
   int buffer_frames = 512;
+  int output = 0;  // index into Host::AudioOutputs(); 0 the default output
 };
 
 class Host {
@@ -38,6 +41,9 @@ class Host {
   // Whether a display can be opened (VESA detection answers with this).
   virtual bool HasDisplay() = 0;
 
+  // The sound outputs of this machine by name (UTF-8), the default output
+  // first; empty when the host knows only its default output.
+  virtual std::vector<std::string> AudioOutputs() { return {}; }
   // Audio output. Open returns false when there is no usable device; the
   // granted format is written back.
   virtual bool OpenAudio(AudioSpec& audio_format, AudioCallback callback, void* user) = 0;

@@ -71,6 +71,9 @@ void SetUpSound() {
   pc::SoundSetDefaults();
   int exists = 0;
   Check(pc::SoundFileExists("SOUND.CFG", &exists));
+  // A file that is not the library's seven values in range is as good as
+  // none: the dialog asks again instead of ending the run.
+  if (exists && !pc::SoundConfigFileUsable("sound.cfg")) exists = 0;
   if (exists) {
     pc::SoundLoadConfig("sound.cfg");
   } else if (pc::SoundConfigDialog() == 0) {

@@ -37,7 +37,7 @@ TEST(HostRun, HostOptionsAreTakenOffTheCommandLine) {
   }
   options.args = {"--frobnicate"};
   run = vktest::RunReader(options);
-  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.exit_code, 64);
   EXPECT_NE(run.err.find("--frobnicate"), std::string::npos);
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);  // one line
 }
@@ -48,7 +48,7 @@ TEST(HostRun, BadScriptIsReportedWithItsLine) {
   options.cwd = dir;
   options.script = "wait 10\nkey NoSuchKey\n";
   const vktest::ReaderRun run = vktest::RunReader(options);
-  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.exit_code, 64);
   EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
 }
 
@@ -100,7 +100,7 @@ TEST(HostRun, DamagedIssueTableIsRefused) {
     options.cwd = dir;
     options.args = {"--issue-table", dir + "/T.TBL"};
     const vktest::ReaderRun run = vktest::RunReader(options);
-    EXPECT_EQ(run.exit_code, 2) << c.text;
+    EXPECT_EQ(run.exit_code, 64) << c.text;
     EXPECT_NE(run.err.find("cannot read the issue table"), std::string::npos) << c.text;
   }
 }

@@ -202,17 +202,19 @@ TEST(ProofSafety, ExtractionRefusesPathsAndTheIssuesOwnFiles) {
     WriteWholeFile((place.run / "VK#14.CFG").string(), std::string(772, '\x01'));
     const Listing outside = place.Outside();
     Listing folder = place.RunFolder();
-    const std::string script =
-        std::string(kToMenu) + "key F1\nwait 300\n" + (picture ? "key F2\n" : "key Enter\n") + "wait 500\n";
+    const std::string script = std::string(kToMenu) + "key Alt+1\nkey F1\nwait 300\n" +
+                               (picture ? "key F2\n" : "key Enter\n") + "wait 500\n";
     const vktest::ReaderRun run = place.Run(script, {"--issue-table", "HOSTILE.TBL", "NOANIM"});
-    if (!picture) {
-      EXPECT_EQ(run.exit_code, 100) << run.out;
-      EXPECT_NE(Flat(run.out).find("I/O hiba: létrehozás - " + name), std::string::npos) << run.out;
-    }
+    // A link's extraction ends the run; F2 reports its picture and goes on.
+    EXPECT_EQ(run.exit_code, picture ? 0 : 100) << run.out;
+    EXPECT_NE(Flat(run.out).find("I/O hiba: létrehozás - " + name), std::string::npos) << run.out;
     EXPECT_EQ(place.Outside(), outside);
     EXPECT_EQ(place.Dat(), dat);
-    // The settings may hold the session's record; never the entry's bytes.
-    EXPECT_EQ(vktest::FileSize((place.run / "VK#14.CFG").string()), 772u);
+    // The settings hold the session's bookmark, never the entry's bytes.
+    const std::string settings = ReadWholeFile((place.run / "VK#14.CFG").string());
+    ASSERT_EQ(settings.size(), 772u);
+    EXPECT_EQ(settings.substr(2 + 77, 11), "\x0A"
+                                           "FOMENU.TXT");
     Listing after = place.RunFolder();
     for (Listing* l : {&after, &folder}) l->erase("VK#14.CFG");
     after.erase("HELP.TXT");  // the exported article
@@ -246,16 +248,16 @@ TEST(ProofSafety, LinksNamedLikeTheFilesAreNeverWrittenThrough) {
     bool dangling;
     std::string script;
     std::vector<std::string> args;
-    int exit_code;  // -1: the export's own way of reporting it
+    int exit_code;
   };
   const std::string menu = kToMenu;
-  const std::string follow = menu + "key F1\nwait 300\nkey Enter\nwait 500\n";
+  const std::string follow = menu + "key Alt+1\nkey F1\nwait 300\nkey Enter\nwait 500\n";
   const std::vector<std::string> hostile = {"--issue-table", "HOSTILE.TBL"};
   const std::vector<Case> cases = {
       {"settings", "VK#14.CFG", false, menu + "key Alt+1\nwait 200\n", {}, 0},
       {"settings, dangling", "VK#14.CFG", true, menu + "key Alt+1\nwait 200\n", {}, 0},
-      {"export", "FOMENU.TXT", false, menu + "key F2\nwait 500\n", {}, -1},
-      {"export, dangling", "FOMENU.TXT", true, menu + "key F2\nwait 500\n", {}, -1},
+      {"export", "FOMENU.TXT", false, menu + "key Alt+1\nkey F2\nwait 500\n", {}, 0},
+      {"export, dangling", "FOMENU.TXT", true, menu + "key Alt+1\nkey F2\nwait 500\n", {}, 0},
       {"KIMENT", "14-00-01.TXT", false, "", {"KIMENT"}, 100},
       {"KIMENT, dangling", "14-00-01.TXT", true, "", {"KIMENT"}, 100},
       {"extraction", "VK14.NFO", false, follow, hostile, 100},
@@ -274,22 +276,22 @@ TEST(ProofSafety, LinksNamedLikeTheFilesAreNeverWrittenThrough) {
     EXPECT_EQ(place.Outside(), outside);
     EXPECT_TRUE(fs::is_symlink(place.run / c.link));
     EXPECT_EQ(place.Dat(), dat);
-    if (c.exit_code >= 0) {
-      EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
+    const std::string refusal = std::string("létrehozás - ") + c.link + " (DOS hibakód: 5)";
+    if (c.args.empty() && std::string(c.link) != "VK#14.CFG") {
+      EXPECT_NE(Flat(run.out).find("Mentés sikertelen: " + refusal), std::string::npos) << run.out;
+    } else if (c.exit_code == 100) {
+      EXPECT_NE(Flat(run.out).find("I/O hiba: " + refusal), std::string::npos) << run.out;
     }
-    if (c.exit_code == 100) {
-      EXPECT_NE(Flat(run.out).find(std::string("I/O hiba: létrehozás - ") + c.link + " (DOS hibakód: 5)"),
-                std::string::npos)
-          << run.out;
-    }
-    if (std::string(c.link) == "VK#14.CFG") {
-      ExpectCleanEnd(run);
-      // The session's bookmark is kept in the fallback place.
-      const std::string saved = ReadWholeFile((place.drive_c / "VK#14" / "VK#14.CFG").string());
-      ASSERT_EQ(saved.size(), 772u);
-      EXPECT_EQ(saved.substr(2 + 77, 11), "\x0A"
-                                          "FOMENU.TXT");
-    }
+    if (c.args.size() == 1) continue;  // KIMENT keeps no settings
+    // The session's bookmark is kept, in the fallback place when the
+    // settings file itself is the link.
+    const fs::path settings_file =
+        std::string(c.link) == "VK#14.CFG" ? place.drive_c / "VK#14" / "VK#14.CFG" : place.run / "VK#14.CFG";
+    const std::string saved = ReadWholeFile(settings_file.string());
+    ASSERT_EQ(saved.size(), 772u);
+    EXPECT_EQ(saved.substr(2 + 77, 11), "\x0A"
+                                        "FOMENU.TXT");
   }
 }
 

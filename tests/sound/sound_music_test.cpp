@@ -15,6 +15,7 @@
 #include "format/le.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
+#include "format/codepage.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/exit.h"
@@ -45,7 +46,7 @@ std::vector<uint8_t> Config(int16_t device, uint16_t rate = 44100, int16_t mode 
 
 class MusicRig : public ::testing::Test {
  protected:
-  void Boot(bool audio = true, const std::string& script = "") {
+  void Boot(bool audio = true, const std::string& script = "", std::vector<std::string> outputs = {}) {
     static int serial = 0;
     dir_ = fs::temp_directory_path() /
            ("vk14_music_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
@@ -58,6 +59,7 @@ class MusicRig : public ::testing::Test {
     std::string error;
     host::ParseScript(script, options.script, error);
     options.audio = audio;
+    options.audio_outputs = std::move(outputs);
     host_ = std::make_unique<host::HeadlessHost>(options);
     pc::BootMachine(*host_, {});
     pc::Console().mirror_to_stdout = false;
@@ -248,7 +250,7 @@ TEST_F(MusicRig, LibraryErrorsEndTheRunWithExitCodeOne) {
   EXPECT_FALSE(pc::SoundInitialised());
 }
 
-TEST_F(MusicRig, DamagedConfigurationEndsTheRun) {
+TEST_F(MusicRig, DamagedConfigurationIsRefusedByTheLibrary) {
   struct Case {
     std::vector<uint8_t> bytes;
     const char* message;
@@ -258,7 +260,10 @@ TEST_F(MusicRig, DamagedConfigurationEndsTheRun) {
                         Case{bad_device, "MIDAS Error: Invalid configuration file"}}) {
     Boot();
     WriteFile("SOUND.CFG", c.bytes);
-    EXPECT_NE(ExitMessage(1, [] { vk::SetUpSound(); }).find(c.message), std::string::npos);
+    // Loaded by the library itself, it ends the run; the program's set-up
+    // never gets that far (it asks again).
+    EXPECT_FALSE(pc::SoundConfigFileUsable("sound.cfg"));
+    EXPECT_NE(ExitMessage(1, [] { pc::SoundLoadConfig("sound.cfg"); }).find(c.message), std::string::npos);
     TearDown();
   }
 }
@@ -271,6 +276,56 @@ TEST_F(MusicRig, ModuleFileAttributesComeBack) {
   uint16_t attributes = 0;
   ASSERT_EQ(pc::DosGetAttributes("VK#14_01.MOD", attributes), pc::kDosOk);
   EXPECT_EQ(attributes & pc::kAttrReadOnly, pc::kAttrReadOnly);
+}
+
+// The text of one row of the text screen, as the display shows it.
+std::string ScreenRow(int row) {
+  std::string bytes;
+  for (int x = 0; x < pc::kTextColumns; ++x)
+    bytes.push_back(static_cast<char>(pc::Console().cells[row * 80 + x].ch));
+  return pc::Utf8FromCp852(bytes);
+}
+
+std::string Screen() {
+  std::string text;
+  for (int y = 0; y < pc::kTextRows; ++y) text += ScreenRow(y) + "\n";
+  return text;
+}
+
+TEST_F(MusicRig, TheDialogOffersTheMachinesOutputs) {
+  const std::string long_name =
+      "USB fejhallgat\xC3\xB3 \xE2\x80\x94 a very long name that cannot fit in the box";
+  const std::vector<std::string> outputs = {"Be\xC3\xA9p\xC3\xADtett hangk\xC3\xA1rtya", "HDMI 1", "HDMI 2",
+                                            long_name, "A fifth output"};
+  const struct {
+    const char* keys;
+    int device;
+    const char* shown;  // on the output line at the end
+  } cases[] = {
+      {"key Enter\n", 0, "< Be\xC3\xA9p\xC3\xADtett hangk\xC3\xA1rtya >"},
+      {"key Right\nkey Right\nkey Right\nkey Enter\n", 3, "< USB fejhallgat\xC3\xB3 ? a very long name"},
+      // Four outputs fit the library's table; "Nincs hang" follows them.
+      {"key Right\nkey Right\nkey Right\nkey Right\nkey Enter\n", 4, "< Nincs hang >"},
+      {"key Left\nkey Left\nkey Enter\n", 3, "USB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Boot(true, c.keys, outputs);
+    pc::SoundSetDefaults();
+    ASSERT_EQ(pc::SoundConfigDialog(), 1);
+    EXPECT_NE(Screen().find(c.shown), std::string::npos) << Screen();
+    EXPECT_NE(Screen().find("Esc: kil\xC3\xA9p\xC3\xA9s"), std::string::npos);
+    const pc::SoundConfig& config = pc::SoundCurrentConfig();
+    EXPECT_EQ(config.device, c.device);
+    EXPECT_EQ(config.mixing_rate, 44100);
+    for (int16_t detected : {config.card_type, config.port, config.irq, config.dma}) EXPECT_EQ(detected, -1);
+    EXPECT_EQ(config.output_mode, pc::kOutputAuto);
+    if (c.device < pc::kDeviceNoSound) {
+      ASSERT_EQ(pc::SoundInit(), pc::kSoundOk);
+      EXPECT_EQ(host_->opened_output(), c.device);
+    }
+    TearDown();
+  }
 }
 
 }  // namespace

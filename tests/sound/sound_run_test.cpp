@@ -35,6 +35,14 @@ std::string Bytes(std::initializer_list<int> values) {
 
 const std::string kSoundBlaster = Bytes({3, 0, 4, 0, 0x20, 2, 5, 0, 1, 0, 0x44, 0xAC, 8, 0});
 const std::string kNoSound = Bytes({4, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x44, 0xAC, 8, 0});
+// What the dialog saves: the output's place in the list (the default output
+// is 0, "Nincs hang" 4), the rate, every other value at its default.
+std::string Chosen(int device, int rate) {
+  return Bytes({device, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, rate & 0xFF, rate >> 8, 0, 0});
+}
+const std::string kDefaultOutput = Chosen(0, 44100);
+const std::string kQuestionLine =
+    "A hangbe\xC3\xA1ll\xC3\xADt\xC3\xA1s k\xC3\xA9rd\xC3\xA9se az ablakban v\xC3\xA1r";
 
 struct Outcome {
   std::string dir;
@@ -81,12 +89,12 @@ TEST(SoundRun, TheDialogSavesTheSevenValues) {
     const char* keys;
     std::string saved;
   };
+  // The headless machine has only its default output: the list is that and
+  // "Nincs hang".
   const Case cases[] = {
-      {"key Enter\n", kSoundBlaster},
-      // Card one up (Windows Sound System), rate one down (32000), mode mono.
-      {"key Left\nkey Down\nkey Left\nkey Down\nkey Right\nkey Enter\n",
-       Bytes({2, 0, 1, 0, 0x30, 5, 9, 0, 1, 0, 0x00, 0x7D, 4, 0})},
-      {"key Right\nkey Enter\n", kNoSound},
+      {"key Enter\n", kDefaultOutput},
+      {"key Down\nkey Left\nkey Up\nkey Right\nkey Right\nkey Enter\n", Chosen(0, 32000)},
+      {"key Right\nkey Enter\n", Chosen(4, 44100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -95,15 +103,18 @@ TEST(SoundRun, TheDialogSavesTheSevenValues) {
     EXPECT_EQ(Config(r), c.saved);
     // The dialog's end clears the screen and writes the banner again.
     EXPECT_EQ(Count(r.result.out, kBanner), 3) << r.result.out;  // + the quit screen
+    // The terminal hears once that the window asks.
+    EXPECT_EQ(Count(r.result.out, kQuestionLine), 1) << r.result.out;
   }
 }
 
 TEST(SoundRun, ASavedConfigurationIsUsedWithoutAsking) {
   const Outcome first = Start("sound_saved", "key Enter\nwait 2000\nclose\n");
-  ASSERT_EQ(Config(first), kSoundBlaster);
+  ASSERT_EQ(Config(first), kDefaultOutput);
   const Outcome second = Again(first, "wait 2000\nclose\n");
   EXPECT_EQ(second.result.exit_code, 0);
-  EXPECT_EQ(Config(second), kSoundBlaster);
+  EXPECT_EQ(Config(second), kDefaultOutput);
+  EXPECT_EQ(Count(second.result.out, kQuestionLine), 0);
   EXPECT_EQ(Count(second.result.out, kBanner), 2) << second.result.out;  // start and quit screen
   EXPECT_GT(Rms(Wav(second), 0, 44100 * 2), 1000.0);
 }
@@ -114,9 +125,10 @@ TEST(SoundRun, NoSoundIsRememberedAndSetupAsksAgain) {
   EXPECT_FALSE(FileExists(silent.dir + "/music.wav")) << "the output was opened";
   EXPECT_EQ(Config(silent), kNoSound);
 
-  const Outcome setup = Again(silent, "key Left\nkey Enter\nwait 2000\nclose\n", {"/setup"});
+  // SETUP deleted the file: the dialog starts on the default output.
+  const Outcome setup = Again(silent, "key Enter\nwait 2000\nclose\n", {"/setup"});
   EXPECT_EQ(setup.result.exit_code, 0);
-  EXPECT_EQ(Config(setup).substr(0, 2), Bytes({2, 0}));
+  EXPECT_EQ(Config(setup), kDefaultOutput);
   EXPECT_TRUE(FileExists(setup.dir + "/music.wav"));
 }
 
@@ -136,10 +148,19 @@ TEST(SoundRun, CancelledDialogEndsWithZero) {
   EXPECT_FALSE(FileExists(r.dir + "/music.wav"));
 }
 
-TEST(SoundRun, LibraryErrorEndsWithOne) {
-  const Outcome r = Start("sound_error", "wait 2000\nclose\n", {}, Bytes({3, 0, 4}));
-  EXPECT_EQ(r.result.exit_code, 1);
-  EXPECT_NE(r.result.out.find("MIDAS Error: Unexpected end of file"), std::string::npos) << r.result.out;
+TEST(SoundRun, ADamagedConfigurationAsksAgain) {
+  // Too short, too long, a device past the table, a rate no output plays:
+  // as if there were no file, the dialog asks and saves a good one.
+  std::string long_file = kSoundBlaster + "x";
+  std::string bad_rate = kSoundBlaster;
+  bad_rate[10] = bad_rate[11] = 0;
+  for (const std::string& bad : {Bytes({3, 0, 4}), long_file, Chosen(9, 44100), bad_rate}) {
+    const Outcome r = Start("sound_damaged", "key Enter\nwait 2000\nclose\n", {}, bad);
+    EXPECT_EQ(r.result.exit_code, 0) << r.result.out;
+    EXPECT_EQ(r.result.out.find("MIDAS"), std::string::npos) << r.result.out;
+    EXPECT_EQ(Config(r), kDefaultOutput);
+    EXPECT_GT(Rms(Wav(r), 0, 44100), 1000.0);
+  }
 }
 
 // A missing first module, or one that is no module, leaves the reader silent.

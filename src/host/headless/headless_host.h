@@ -20,6 +20,9 @@ struct HeadlessOptions {
   bool display = true;
   bool audio = true;
   std::string wav_path;  // empty: audio is opened but not rendered
+  // The machine's sound outputs as a real host would list them (none: only
+  // the default output).
+  std::vector<std::string> audio_outputs;
   // Sample bytes the WAV file may hold (a RIFF size is 32-bit); the file
   // ends at the last whole frame below it.
   uint64_t wav_limit_bytes = 0xFFFFFFFFull - 36;
@@ -36,7 +39,10 @@ class HeadlessHost final : public pc::Host {
   void SleepUntilUs(uint64_t t_us) override;
   bool HasDisplay() override { return options_.display; }
 
+  std::vector<std::string> AudioOutputs() override { return options_.audio_outputs; }
   bool OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) override;
+  // The output the last OpenAudio asked for.
+  int opened_output() const { return audio_format_.output; }
   void LockAudio() override {}
   void UnlockAudio() override {}
   void PauseAudio(bool paused) override { audio_paused_ = paused; }
@@ -76,6 +82,7 @@ class HeadlessHost final : public pc::Host {
   bool wav_full_ = false;
   uint64_t wav_data_bytes_ = 0;
   std::vector<int16_t> wav_chunk_;
+  std::vector<uint8_t> wav_bytes_;
 };
 
 }  // namespace host

@@ -33,7 +33,9 @@ enum SoundError : int {
   kSoundErrorCount
 };
 
-// The devices of the table; 0..3 all play through the host's audio output.
+// The devices of the table. 0..3 play through the host's audio output: the
+// n-th of the machine's outputs (Host::AudioOutputs, 0 the default one; a
+// number past the list plays through the default).
 enum SoundDevice : int {
   kDeviceGravis = 0,
   kDeviceProAudio = 1,
@@ -83,8 +85,14 @@ int SoundFileExists(const char* name, int* exists);
 // 3. The configuration file.
 int SoundLoadConfig(const char* name);
 int SoundSaveConfig(const char* name);
-// 4. The set-up dialog on the text screen: 1 confirmed, 0 cancelled.
+// 4. The set-up dialog on the text screen: 1 confirmed, 0 cancelled. It
+// asks for the sound output and the mixing rate and sets the other values
+// to their defaults; it writes one line on standard output saying that it
+// waits.
 int SoundConfigDialog();
+// Whether a file holds a configuration the library can use: exactly the
+// seven values, each in its range.
+bool SoundConfigFileUsable(const char* name);
 // 5. Memory blocks.
 int SoundAllocate(uint32_t bytes, void** block);
 int SoundFree(void* block);

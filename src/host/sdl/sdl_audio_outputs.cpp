@@ -1,0 +1,46 @@
+#include "host/sdl/sdl_audio_outputs.h"
+
+#include <SDL.h>
+
+namespace host {
+
+namespace {
+
+constexpr const char* kDefaultOutput = "Alap\xC3\xA9rtelmezett kimenet";
+
+// The default device's name and the named devices, as SDL lists them now.
+void ListDevices(std::string& default_name, std::vector<std::string>& named) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+  char* name = nullptr;
+  SDL_AudioSpec spec{};
+  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name != nullptr) default_name = name;
+  SDL_free(name);
+#endif
+  const int count = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < count; ++i) {
+    if (const char* device = SDL_GetAudioDeviceName(i, 0); device != nullptr) named.emplace_back(device);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+
+std::vector<std::string> SdlAudioOutputs() {
+  std::string default_name;
+  std::vector<std::string> named;
+  ListDevices(default_name, named);
+  std::vector<std::string> outputs{default_name.empty() ? kDefaultOutput : default_name};
+  for (const std::string& device : named) {
+    if (device != default_name) outputs.push_back(device);
+  }
+  return outputs;
+}
+
+std::string SdlAudioOutputName(int index) {
+  if (index <= 0) return "";
+  const std::vector<std::string> outputs = SdlAudioOutputs();
+  return index < static_cast<int>(outputs.size()) ? outputs[static_cast<size_t>(index)] : "";
+}
+
+}  // namespace host

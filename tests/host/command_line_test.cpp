@@ -1,0 +1,116 @@
+// The reader's command line end to end, and where it finds the issue.
+#include <gtest/gtest.h>
+
+#include "host/command_line.h"
+#include "host/places.h"
+#include "support/run.h"
+
+namespace {
+
+vktest::ReaderRun RunIn(const std::string& dir, std::vector<std::string> args,
+                        const std::string& script = "") {
+  vktest::ReaderOptions options;
+  options.cwd = dir;
+  options.args = std::move(args);
+  options.script = script;
+  return vktest::RunReader(options);
+}
+
+TEST(CommandLine, HelpVersionAndRefusedOptions) {
+  const std::string dir = vktest::MakeTempDir("cmdline");
+  for (const char* help : {"-h", "--help"}) {
+    const vktest::ReaderRun run = RunIn(dir, {help});
+    EXPECT_EQ(run.exit_code, 0) << help;
+    EXPECT_EQ(run.out, host::UsageText()) << help;
+  }
+  const vktest::ReaderRun version = RunIn(dir, {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "vk14 (VORNIKAL #14 reader) 1.0.0\n");
+
+  // Refused: one line on standard error and the usage code, which is none of
+  // the program's own (0, 1, 2, 3, 5, 100) nor the watchdog's.
+  for (std::vector<std::string> args : {std::vector<std::string>{"--frobnicate"},
+                                        {"--timeout"},
+                                        {"--audio", "loud"},
+                                        {"--play", dir + "/no-such-script"}}) {
+    const vktest::ReaderRun run = RunIn(dir, args);
+    EXPECT_EQ(run.exit_code, host::kUsageExitCode) << args[0];
+    EXPECT_EQ(run.out, "") << args[0];
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+  for (int code : {0, 1, 2, 3, 5, 100, 124}) EXPECT_NE(host::kUsageExitCode, code);
+}
+
+TEST(CommandLine, SwitchesWithDashesAreSwitches) {
+  const std::string dir = vktest::PrepareDemoRun("dashes");
+  // The XMS upload writes its progress line; NOXMS in any spelling leaves it out.
+  const std::string script = "wait 200\nclose\n";
+  const vktest::ReaderRun plain = RunIn(dir, {"NOSOUND", "NOANIM"}, script);
+  const vktest::ReaderRun upper = RunIn(dir, {"NOSOUND", "NOANIM", "NOXMS"}, script);
+  const vktest::ReaderRun dashed = RunIn(dir, {"--nosound", "--noanim", "--noxms"}, script);
+  EXPECT_EQ(plain.exit_code, 0) << plain.err;
+  EXPECT_EQ(dashed.exit_code, 0) << dashed.err;
+  EXPECT_NE(plain.out.find("XMS mem"), std::string::npos) << plain.out;
+  EXPECT_EQ(upper.out.find("XMS mem"), std::string::npos) << upper.out;
+  EXPECT_EQ(dashed.out, upper.out);
+}
+
+TEST(CommandLine, ParserSplitsHostOptionsFromSwitches) {
+  using Action = host::ParsedCommandLine::Action;
+  const struct {
+    std::vector<std::string> args;
+    Action action;
+    std::vector<std::string> program_args;
+  } cases[] = {
+      {{"--noxms", "/NoSound", "x"}, Action::kRun, {"--noxms", "/NoSound", "x"}},
+      {{"--play", "KIMENT.vks", "--no-xms-driver"},
+       Action::kRun,
+       {}},  // values and test options are the host's
+      {{"--setup=yes"}, Action::kRun, {"--setup=yes"}},
+      {{"NOANIM", "-h"}, Action::kHelp, {}},
+      {{"--versions"}, Action::kRefuse, {}},
+      {{"--drive-c"}, Action::kRefuse, {}},
+  };
+  for (const auto& c : cases) {
+    const host::ParsedCommandLine parsed = host::ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.action, c.action) << c.args[0];
+    if (c.action == Action::kRun) {
+      EXPECT_EQ(parsed.options.program_args, c.program_args) << c.args[0];
+    }
+  }
+}
+
+TEST(Places, IssueAndUserFilesByWhereTheReaderRuns) {
+  const struct {
+    const char* what;
+    host::PlaceFacts facts;
+    host::Places places;
+  } cases[] = {
+      {"magazine folder",
+       {true, false, "/usr/bin", false, "/usr/share/vornikal14", true, "/home/u/.local/share"},
+       {"", "", "/home/u/.local/share/vornikal14/drive_c"}},
+      {"fixture issue table",
+       {false, true, "/b", true, "/share/vornikal14", false, "/d"},
+       {"", "", "/d/vornikal14/drive_c"}},
+      {"installed",
+       {false, false, "/usr/bin", false, "/usr/share/vornikal14", true, "/d"},
+       {"/d/vornikal14", "/usr/share/vornikal14", "/d/vornikal14/drive_c"}},
+      {"build folder",
+       {false, false, "/src/build", true, "/src/share/vornikal14", false, "/d"},
+       {"/d/vornikal14", "/src/build", "/d/vornikal14/drive_c"}},
+      {"no issue anywhere",
+       {false, false, "/opt/x", false, "/opt/share/vornikal14", false, "/d"},
+       {"", "", "/d/vornikal14/drive_c"}},
+      {"no home",
+       {false, false, "/usr/bin", false, "/usr/share/vornikal14", true, ""},
+       {"", "/usr/share/vornikal14", "vornikal14/drive_c"}},
+  };
+  for (const auto& c : cases) {
+    const host::Places got = host::ChoosePlaces(c.facts);
+    EXPECT_EQ(got.run_folder, c.places.run_folder) << c.what;
+    EXPECT_EQ(got.issue_folder, c.places.issue_folder) << c.what;
+    EXPECT_EQ(got.drive_c, c.places.drive_c) << c.what;
+  }
+}
+
+}  // namespace
