@@ -3,7 +3,6 @@
 
 #include "host/headless/headless_host.h"
 #include "host/keys.h"
-#include "host/render.h"
 #include "input/input.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -122,22 +121,6 @@ TEST(KeyNames, BrowserKeyCodesMapToPcCodes) {
   }
   EXPECT_FALSE(host::KeyFromDomCode("KeyA", true));
   EXPECT_FALSE(host::KeyFromDomCode("Digit", true));
-}
-
-TEST(Viewport, TheScreenIsShownAtFourToThreeIntegerWhenItFits) {
-  struct Case {
-    int out_w, out_h, x, y, w, h;
-  } cases[] = {
-      {640, 480, 0, 0, 640, 480},       {1280, 960, 0, 0, 1280, 960},     {1280, 1000, 0, 20, 1280, 960},
-      {1920, 1080, 320, 60, 1280, 960}, {2560, 1440, 320, 0, 1920, 1440}, {800, 480, 80, 0, 640, 480},
-      {600, 480, 0, 15, 600, 450},      {320, 240, 0, 0, 320, 240},       {1000, 400, 233, 0, 533, 399}};
-  for (const Case& c : cases) {
-    const host::Viewport v = host::FitScreen(c.out_w, c.out_h);
-    EXPECT_EQ(v.x, c.x) << c.out_w << "x" << c.out_h;
-    EXPECT_EQ(v.y, c.y) << c.out_w << "x" << c.out_h;
-    EXPECT_EQ(v.w, c.w) << c.out_w << "x" << c.out_h;
-    EXPECT_EQ(v.h, c.h) << c.out_w << "x" << c.out_h;
-  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "format/codepage.h"
 #include "host/keys.h"
+#include "host/viewport.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
@@ -56,50 +57,55 @@ EM_JS(void, vk14_wake, (), {
 });
 
 // The canvas: its backing store is the on-screen box in device pixels, its
-// CSS size that box in page pixels. The frame goes in through a canvas of
-// its own size, then an exact nearest-neighbour upscale, then (only when the
-// box is no integer multiple) a smooth fit.
-EM_JS(void, vk14_present, (const uint8_t* rgba, int width, int height), {
-  var screen = document.getElementById('screen');
-  var v = Module.vk14Layout;
-  if (!screen || !v) return;
-  var src = Module.vk14Source;
-  if (!src || src.width != width || src.height != height) {
-    src = Module.vk14Source = document.createElement('canvas');
-    src.width = width;
-    src.height = height;
-  }
-  var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-  src.getContext('2d').putImageData(image, 0, 0);
-  var ctx = screen.getContext('2d');
-  if (v.w % width == 0 && v.h % height == 0) {
-    ctx.imageSmoothingEnabled = false;
-    ctx.drawImage(src, 0, 0, v.w, v.h);
-  } else {
-    var kx = Math.ceil(v.w / width), ky = Math.ceil(v.h / height);
-    var mid = Module.vk14Upscaled;
-    if (!mid || mid.width != width * kx || mid.height != height * ky) {
-      mid = Module.vk14Upscaled = document.createElement('canvas');
-      mid.width = width * kx;
-      mid.height = height * ky;
-    }
-    var mctx = mid.getContext('2d');
-    mctx.imageSmoothingEnabled = false;
-    mctx.drawImage(src, 0, 0, mid.width, mid.height);
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
-    ctx.drawImage(mid, 0, 0, v.w, v.h);
-  }
-  // The first picture of the graphics mode (the logo), for the page's figures.
-  if (!Module.vk14LogoMs && width == 640) {
-    for (var i = 0; i < width * height * 4; i += 4 * 61) {
-      if (HEAPU8[rgba + i] | HEAPU8[rgba + i + 1] | HEAPU8[rgba + i + 2]) {
-        Module.vk14LogoMs = performance.now();
-        break;
-      }
-    }
-  }
-});
+// CSS size that box in page pixels. The frame's changed rows go into a
+// canvas of the frame's size; from there an exact nearest-neighbour upscale
+// by whole factors (the stage) and, only when the stage is not the box
+// itself, a smooth fit into the box.
+EM_JS(void, vk14_present,
+      (const uint8_t* rgba, int width, int height, int top, int bottom, int stage_w, int stage_h), {
+        var screen = document.getElementById('screen');
+        var v = Module.vk14Layout;
+        if (!screen || !v) return;
+        var src = Module.vk14Source;
+        if (!src || src.width != width || src.height != height) {
+          src = Module.vk14Source = document.createElement('canvas');
+          src.width = width;
+          src.height = height;
+          top = 0;
+          bottom = height;
+        }
+        if (bottom > top) {
+          var rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, (bottom - top) * width * 4);
+          src.getContext('2d').putImageData(new ImageData(rows, width, bottom - top), 0, top);
+        }
+        var ctx = screen.getContext('2d');
+        if (stage_w == v.w && stage_h == v.h) {
+          ctx.imageSmoothingEnabled = false;
+          ctx.drawImage(src, 0, 0, v.w, v.h);
+        } else {
+          var mid = Module.vk14Stage;
+          if (!mid || mid.width != stage_w || mid.height != stage_h) {
+            mid = Module.vk14Stage = document.createElement('canvas');
+            mid.width = stage_w;
+            mid.height = stage_h;
+          }
+          var mctx = mid.getContext('2d');
+          mctx.imageSmoothingEnabled = false;
+          mctx.drawImage(src, 0, 0, stage_w, stage_h);
+          ctx.imageSmoothingEnabled = true;
+          ctx.imageSmoothingQuality = 'high';
+          ctx.drawImage(mid, 0, 0, v.w, v.h);
+        }
+        // The first picture of the graphics mode (the logo), for the page's figures.
+        if (!Module.vk14LogoMs && width == 640) {
+          for (var i = 0; i < width * height * 4; i += 4 * 61) {
+            if (HEAPU8[rgba + i] | HEAPU8[rgba + i + 1] | HEAPU8[rgba + i + 2]) {
+              Module.vk14LogoMs = performance.now();
+              break;
+            }
+          }
+        }
+      });
 
 // The room the page gives the screen, in device pixels, and the ratio of
 // device to page pixels.
@@ -323,11 +329,10 @@ void WebHost::PointerToScreen(double css_x, double css_y, int& x, int& y) const 
 }
 
 void WebHost::Relayout() {
-  int room_w = 640, room_h = 480;
-  double ratio = 1;
-  vk14_room(&room_w, &room_h, &ratio);
-  const Viewport v = FitScreen(room_w, room_h);
-  vk14_set_layout(v.x, v.y, v.w, v.h, ratio);
+  vk14_room(&room_w_, &room_h_, &ratio_);
+  // The box depends on the room only: 4:3 whatever the mode.
+  const Viewport v = FitScreen(640, 480, room_w_, room_h_);
+  vk14_set_layout(v.x, v.y, v.w, v.h, ratio_);
   force_present_ = true;
   vk14_wake();
 }
@@ -381,11 +386,22 @@ void WebHost::Idle(PollKind) {
 
 void WebHost::Present() {
   RenderFrame(frame_);
-  // 0x00RRGGBB to the canvas's R, G, B, A bytes.
-  for (uint32_t& p : frame_.pixels) {
-    p = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+  // The changed rows from 0x00RRGGBB to the canvas's R, G, B, A bytes.
+  const size_t count = frame_.pixels.size();
+  int top = frame_.changed_top, bottom = frame_.changed_bottom;
+  if (rgba_.size() != count) {
+    rgba_.assign(count, 0);
+    top = 0;
+    bottom = frame_.height;
   }
-  vk14_present(reinterpret_cast<const uint8_t*>(frame_.pixels.data()), frame_.width, frame_.height);
+  for (size_t i = static_cast<size_t>(top) * frame_.width; i < static_cast<size_t>(bottom) * frame_.width;
+       ++i) {
+    const uint32_t p = frame_.pixels[i];
+    rgba_[i] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+  }
+  const Viewport v = FitScreen(frame_.width, frame_.height, room_w_, room_h_);
+  vk14_present(reinterpret_cast<const uint8_t*>(rgba_.data()), frame_.width, frame_.height, top, bottom,
+               v.stage_w, v.stage_h);
 }
 
 bool WebHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) {

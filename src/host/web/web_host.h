@@ -67,6 +67,9 @@ class WebHost final : public pc::Host {
   uint64_t after_input_until_us_ = 0;
   uint64_t next_after_input_us_ = 0;
   Frame frame_;
+  std::vector<uint32_t> rgba_;  // the frame as the canvas takes it
+  int room_w_ = 640, room_h_ = 480;
+  double ratio_ = 1;
   uint64_t presented_serial_ = 0;
   uint64_t last_present_us_ = 0;
   bool force_present_ = true;
