@@ -9,7 +9,7 @@ READER_PACKAGES="build-essential cmake ninja-build pkg-config
   libsdl2-dev libopenmpt-dev libpng-dev"
 TEST_PACKAGES="git libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxmp-dev libavcodec-dev libavformat-dev libavutil-dev
-  xvfb xauth xdotool imagemagick sox valgrind clang libclang-rt-14-dev python3
+  xvfb xauth xdotool openbox imagemagick sox valgrind clang libclang-rt-14-dev python3
   desktop-file-utils appstream"
 case "${1:-all}" in
   reader) PACKAGES=$READER_PACKAGES ;;

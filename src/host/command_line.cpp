@@ -28,6 +28,10 @@ constexpr const char* kUsage = "usage: vk14 [host options] [switches]\n"
                                "  -h, --help          this text\n"
                                "  --version           the reader's version\n"
                                "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
+                               "  --scale N           open the window at N times 640x480 (default: the\n"
+                               "                      largest that fits the desktop)\n"
+                               "  --verbose           name the video driver, renderer and sound buffer\n"
+                               "                      chosen, and the present figures at the end\n"
                                "  --export-utf8       write exported articles (F2, KIMENT) in UTF-8 with\n"
                                "                      LF line ends instead of the magazine's code page\n"
                                "  --drive-c DIR       host folder of drive C: (default\n"
@@ -109,6 +113,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
+    } else if (arg == "--scale") {
+      ok = number(o.scale) && o.scale >= 1 && o.scale <= 16;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else if (arg == "--export-utf8") {
       o.export_utf8 = true;
     } else if (arg == "--play") {

@@ -22,6 +22,8 @@ struct Options {
   std::string play, shots = ".", drive_c, record, wav, issue_table;
   bool audio = true, display = true, mouse = true, xms_driver = true;
   long mem_free = -1, xms_free = -1, granularity = 64, timeout_s = 900;
+  long scale = 0;        // the window's whole scale; 0 = the largest that fits
+  bool verbose = false;  // the window host names its choices
   std::vector<std::string> program_args;
 };
 

@@ -111,7 +111,8 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
       });
     }
   } else {
-    auto sdl = std::make_unique<SdlHost>(SdlOptions{o.record, o.fullscreen});
+    auto sdl = std::make_unique<SdlHost>(
+        SdlOptions{o.record, o.fullscreen, static_cast<int>(o.scale), o.verbose, o.audio});
     if (!o.display || !sdl->Start()) {
       // No display: the program finds no VESA adapter and ends with its
       // error; a host without a window stands in.

@@ -5,8 +5,10 @@
 // drive C changed, and the data file holds what it should.
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -202,17 +204,19 @@ TEST(ProofSafety, ExtractionRefusesPathsAndTheIssuesOwnFiles) {
     WriteWholeFile((place.run / "VK#14.CFG").string(), std::string(772, '\x01'));
     const Listing outside = place.Outside();
     Listing folder = place.RunFolder();
-    const std::string script =
-        std::string(kToMenu) + "key F1\nwait 300\n" + (picture ? "key F2\n" : "key Enter\n") + "wait 500\n";
+    const std::string script = std::string(kToMenu) + "key Alt+1\nkey F1\nwait 300\n" +
+                               (picture ? "key F2\n" : "key Enter\n") + "wait 500\n";
     const vktest::ReaderRun run = place.Run(script, {"--issue-table", "HOSTILE.TBL", "NOANIM"});
-    if (!picture) {
-      EXPECT_EQ(run.exit_code, 100) << run.out;
-      EXPECT_NE(Flat(run.out).find("I/O hiba: létrehozás - " + name), std::string::npos) << run.out;
-    }
+    // A link's extraction ends the run; F2 reports its picture and goes on.
+    EXPECT_EQ(run.exit_code, picture ? 0 : 100) << run.out;
+    EXPECT_NE(Flat(run.out).find("I/O hiba: létrehozás - " + name), std::string::npos) << run.out;
     EXPECT_EQ(place.Outside(), outside);
     EXPECT_EQ(place.Dat(), dat);
-    // The settings may hold the session's record; never the entry's bytes.
-    EXPECT_EQ(vktest::FileSize((place.run / "VK#14.CFG").string()), 772u);
+    // The settings hold the session's bookmark, never the entry's bytes.
+    const std::string settings = ReadWholeFile((place.run / "VK#14.CFG").string());
+    ASSERT_EQ(settings.size(), 772u);
+    EXPECT_EQ(settings.substr(2 + 77, 11), "\x0A"
+                                           "FOMENU.TXT");
     Listing after = place.RunFolder();
     for (Listing* l : {&after, &folder}) l->erase("VK#14.CFG");
     after.erase("HELP.TXT");  // the exported article
@@ -246,16 +250,16 @@ TEST(ProofSafety, LinksNamedLikeTheFilesAreNeverWrittenThrough) {
     bool dangling;
     std::string script;
     std::vector<std::string> args;
-    int exit_code;  // -1: the export's own way of reporting it
+    int exit_code;
   };
   const std::string menu = kToMenu;
-  const std::string follow = menu + "key F1\nwait 300\nkey Enter\nwait 500\n";
+  const std::string follow = menu + "key Alt+1\nkey F1\nwait 300\nkey Enter\nwait 500\n";
   const std::vector<std::string> hostile = {"--issue-table", "HOSTILE.TBL"};
   const std::vector<Case> cases = {
       {"settings", "VK#14.CFG", false, menu + "key Alt+1\nwait 200\n", {}, 0},
       {"settings, dangling", "VK#14.CFG", true, menu + "key Alt+1\nwait 200\n", {}, 0},
-      {"export", "FOMENU.TXT", false, menu + "key F2\nwait 500\n", {}, -1},
-      {"export, dangling", "FOMENU.TXT", true, menu + "key F2\nwait 500\n", {}, -1},
+      {"export", "FOMENU.TXT", false, menu + "key Alt+1\nkey F2\nwait 500\n", {}, 0},
+      {"export, dangling", "FOMENU.TXT", true, menu + "key Alt+1\nkey F2\nwait 500\n", {}, 0},
       {"KIMENT", "14-00-01.TXT", false, "", {"KIMENT"}, 100},
       {"KIMENT, dangling", "14-00-01.TXT", true, "", {"KIMENT"}, 100},
       {"extraction", "VK14.NFO", false, follow, hostile, 100},
@@ -274,22 +278,22 @@ TEST(ProofSafety, LinksNamedLikeTheFilesAreNeverWrittenThrough) {
     EXPECT_EQ(place.Outside(), outside);
     EXPECT_TRUE(fs::is_symlink(place.run / c.link));
     EXPECT_EQ(place.Dat(), dat);
-    if (c.exit_code >= 0) {
-      EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
+    const std::string refusal = std::string("létrehozás - ") + c.link + " (DOS hibakód: 5)";
+    if (c.args.empty() && std::string(c.link) != "VK#14.CFG") {
+      EXPECT_NE(Flat(run.out).find("Mentés sikertelen: " + refusal), std::string::npos) << run.out;
+    } else if (c.exit_code == 100) {
+      EXPECT_NE(Flat(run.out).find("I/O hiba: " + refusal), std::string::npos) << run.out;
     }
-    if (c.exit_code == 100) {
-      EXPECT_NE(Flat(run.out).find(std::string("I/O hiba: létrehozás - ") + c.link + " (DOS hibakód: 5)"),
-                std::string::npos)
-          << run.out;
-    }
-    if (std::string(c.link) == "VK#14.CFG") {
-      ExpectCleanEnd(run);
-      // The session's bookmark is kept in the fallback place.
-      const std::string saved = ReadWholeFile((place.drive_c / "VK#14" / "VK#14.CFG").string());
-      ASSERT_EQ(saved.size(), 772u);
-      EXPECT_EQ(saved.substr(2 + 77, 11), "\x0A"
-                                          "FOMENU.TXT");
-    }
+    if (c.args.size() == 1) continue;  // KIMENT keeps no settings
+    // The session's bookmark is kept, in the fallback place when the
+    // settings file itself is the link.
+    const fs::path settings_file =
+        std::string(c.link) == "VK#14.CFG" ? place.drive_c / "VK#14" / "VK#14.CFG" : place.run / "VK#14.CFG";
+    const std::string saved = ReadWholeFile(settings_file.string());
+    ASSERT_EQ(saved.size(), 772u);
+    EXPECT_EQ(saved.substr(2 + 77, 11), "\x0A"
+                                        "FOMENU.TXT");
   }
 }
 
@@ -418,6 +422,61 @@ TEST(ProofSafety, ASecondReaderOfTheIssueTouchesNothing) {
   ExpectCleanEnd(place.Run(std::string(kToMenu) + kSession, {"NOXMS"}));
   ::close(reader);
   EXPECT_EQ(ReadWholeFile(system.string()), dat);
+}
+
+// Two real readers: the first in a window of SDL's dummy video driver, which
+// runs on the real clock until it is told to end; the second one, started
+// while the first reads, ends at once and changes nothing.
+TEST(ProofSafety, TwoReadersOnOneFolder) {
+  for (const bool noxms : {false, true}) {
+    SCOPED_TRACE(noxms ? "NOXMS" : "XMS copy");
+    const Place place("safety-two");
+    const std::string out_path = (place.outer / "first.out").string();
+    const std::string dat = place.Dat();
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+      ::chdir(place.run.c_str());
+      ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      const std::string drive_c = place.drive_c.string();
+      ::execl(VK14_BINARY, VK14_BINARY, "--drive-c", drive_c.c_str(), "--audio", "off", "NOANIM",
+              noxms ? "NOXMS" : "NOSOUND", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // The first reader holds the issue once its banner (NOXMS) or its XMS
+    // line is out.
+    bool started = false;
+    for (int i = 0; i < 200 && !started; ++i) {
+      ::usleep(50 * 1000);
+      started = ReadWholeFile(out_path).find(noxms ? "VORNIKAL #14 *" : "Kész!") != std::string::npos;
+    }
+    int status = 0;
+    if (!started || ::waitpid(first, &status, WNOHANG) != 0) {
+      ::kill(first, SIGKILL);
+      ::waitpid(first, &status, 0);
+      GTEST_SKIP() << "no window of SDL's dummy driver: " << ReadWholeFile(out_path);
+    }
+    ::usleep(300 * 1000);
+    const Listing folder = place.RunFolder();
+    const vktest::ReaderRun second = place.Run(std::string(kToMenu) + kSession, {"SETUP"});
+    EXPECT_EQ(second.exit_code, 75);
+    EXPECT_EQ(second.out, "A VORNIKAL #14 már nyitva van: ezt a számot egy másik olvasó használja.\n");
+    EXPECT_EQ(place.RunFolder(), folder);
+    ::kill(first, SIGTERM);
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(out_path);
+    EXPECT_EQ(vktest::FileSize((place.run / "VK#14.CFG").string()), 772u);
+    const std::string after = place.Dat();
+    if (noxms) {
+      EXPECT_EQ(static_cast<int64_t>(after.size()), DemoRows()["SEARCH.TXT"].offset + 2);
+    } else {
+      EXPECT_EQ(after, dat);
+    }
+  }
 }
 
 // Before: a data file the user cannot write was "missing". Now it is read

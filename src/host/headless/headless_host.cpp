@@ -173,8 +173,9 @@ void HeadlessHost::AppendWav(const std::vector<int16_t>& samples) {
     }
   }
   if (bytes == 0) return;
-  std::vector<uint8_t> out;
-  out.reserve(static_cast<size_t>(bytes));
+  // One buffer for the whole run: a long render allocates nothing per chunk.
+  std::vector<uint8_t>& out = wav_bytes_;
+  out.clear();
   for (size_t i = 0; i < bytes / 2; ++i) le::Append16(out, static_cast<uint16_t>(samples[i]));
   if (std::fwrite(out.data(), 1, out.size(), wav_file_.get()) != out.size()) {
     FailWav();

@@ -82,6 +82,7 @@ class HeadlessHost final : public pc::Host {
   bool wav_full_ = false;
   uint64_t wav_data_bytes_ = 0;
   std::vector<int16_t> wav_chunk_;
+  std::vector<uint8_t> wav_bytes_;
 };
 
 }  // namespace host

@@ -10,6 +10,10 @@ namespace host {
 bool WritePng(const std::string& path, const Frame& frame) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
+  return WritePng(file, frame);
+}
+
+bool WritePng(FILE* file, const Frame& frame) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {

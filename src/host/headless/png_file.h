@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "host/render.h"
@@ -8,5 +9,7 @@ namespace host {
 
 // Writes a frame as an 8-bit RGB PNG. False on an I/O error.
 bool WritePng(const std::string& path, const Frame& frame);
+// The same into an open file, which it closes.
+bool WritePng(FILE* file, const Frame& frame);
 
 }  // namespace host

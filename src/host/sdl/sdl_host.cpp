@@ -1,8 +1,14 @@
 #include "host/sdl/sdl_host.h"
 
+#include <glob.h>
+#include <time.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "host/keys.h"
+#include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_audio_outputs.h"
 #include "host/signals.h"
 #include "format/codepage.h"
@@ -32,54 +38,118 @@ constexpr KeyMap kKeys[] = {
     {SDLK_DELETE, 0x53, 0},
 };
 
+// Room left around the window for its frame and the desktop's edges.
+constexpr int kWindowFrameW = 40;
+constexpr int kWindowFrameH = 80;
+// The longest sleep of an idle poll: the quit signals are looked at this
+// often (a signal does not end SDL's wait).
+constexpr uint64_t kLongestIdleUs = 200'000;
+
+const char* Env(const char* name) { return std::getenv(name); }
+
+bool AnyFile(const char* pattern) {
+  glob_t found{};
+  const bool any = glob(pattern, 0, nullptr, &found) == 0 && found.gl_pathc > 0;
+  globfree(&found);
+  return any;
+}
+
+bool SetTo(const char* name) {
+  const char* value = Env(name);
+  return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+// The GL implementation behind an OpenGL renderer, when it names one that
+// draws on the CPU.
+bool GlRendersOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  const unsigned char* name = get_string(0x1F01);  // GL_RENDERER
+  if (name == nullptr) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("swrast") != std::string::npos;
+}
+
 }  // namespace
 
 SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {}
 
 SdlHost::~SdlHost() {
   CloseAudio();
+  if (options_.verbose && !present_costs_us_.empty()) {
+    std::vector<uint32_t> costs = present_costs_us_;
+    std::sort(costs.begin(), costs.end());
+    Verbose("presents: " + std::to_string(costs.size()) + ", median " +
+            std::to_string(costs[costs.size() / 2]) + " us, slowest " + std::to_string(costs.back()) + " us");
+  }
   if (record_ != nullptr) std::fclose(record_);
-  if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
+  if (stage_ != nullptr) SDL_DestroyTexture(stage_);
   if (source_ != nullptr) SDL_DestroyTexture(source_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
 
-bool SdlHost::Start() {
-  counter_hz_ = SDL_GetPerformanceFrequency();
-  start_counter_ = SDL_GetPerformanceCounter();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "vk14: no display: %s\n", SDL_GetError());
+void SdlHost::Verbose(const std::string& line) const {
+  if (options_.verbose) std::fprintf(stderr, "vk14: %s\n", line.c_str());
+}
+
+bool SdlHost::InitVideo() {
+  const char* named = Env("SDL_VIDEODRIVER");
+  if (named != nullptr && *named != '\0') {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    Verbose(std::string("video driver ") + named + ": " + SDL_GetError());
     return false;
   }
-  int width = 640, height = 480;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 + 40 && usable.h >= 960 + 80) {
-    width = 1280;
-    height = 960;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (name == nullptr || !WorthTryingVideoDriver(name, Env)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    Verbose(std::string("video driver ") + name + ": " + SDL_GetError());
+  }
+  Verbose("no display to open a window on");
+  return false;
+}
+
+bool SdlHost::Start() {
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || !InitVideo()) return false;
+  int scale = options_.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, 640, 480};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 640, 480};
+    scale = LargestWindowScale(usable.w, usable.h, kWindowFrameW, kWindowFrameH);
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ =
-      SDL_CreateWindow("VORNIKAL #14", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window_ = SDL_CreateWindow("VORNIKAL #14", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                             480 * scale, flags);
   if (window_ == nullptr) {
-    std::fprintf(stderr, "vk14: cannot open a window: %s\n", SDL_GetError());
+    Verbose(std::string("cannot open a window: ") + SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    std::fprintf(stderr, "vk14: cannot draw into the window: %s\n", SDL_GetError());
+  if (!CreateRenderer(scale)) {
+    Verbose(std::string("cannot draw into the window: ") + SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;
   }
-  SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0) {
-    refresh_us_ = 1000000u / static_cast<uint64_t>(mode.refresh_rate);
+  // Frames go out at most once a refresh; a display that names no sensible
+  // rate is taken as 60 Hz.
+  SDL_DisplayMode mode{};
+  int refresh_hz = 60;
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate >= 24 &&
+      mode.refresh_rate <= 500) {
+    refresh_hz = mode.refresh_rate;
   }
+  refresh_us_ = 1000000u / static_cast<uint64_t>(refresh_hz);
+  Verbose("display refresh " + std::to_string(mode.refresh_rate) + " Hz, frames at most " +
+          std::to_string(refresh_hz) + " a second");
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   if (!options_.record_path.empty()) {
@@ -92,49 +162,111 @@ bool SdlHost::Start() {
   return true;
 }
 
+bool SdlHost::CreateRenderer(int scale) {
+  RendererFacts facts;
+  facts.gpu_device = AnyFile("/dev/dri/renderD*") || AnyFile("/dev/dri/card*");
+  facts.software_gl = SetTo("LIBGL_ALWAYS_SOFTWARE");
+  facts.fullscreen = options_.fullscreen;
+  facts.window_scale = scale;
+  if (const char* forced = Env("SDL_RENDER_DRIVER"); forced != nullptr) facts.forced_driver = forced;
+  RendererChoice choice = ChooseRenderer(facts);
+  if (choice.accelerated) {
+    renderer_ = SDL_CreateRenderer(
+        window_, -1, facts.forced_driver.empty() ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE : 0);
+    if (renderer_ != nullptr && facts.forced_driver.empty() && GlRendersOnCpu(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      choice = {false, "the GL driver renders on the CPU"};
+    }
+  }
+  if (renderer_ == nullptr) {
+    if (choice.accelerated) choice = {false, "no accelerated renderer"};
+    // The window's own framebuffer (XShm on X11), not a GL texture behind
+    // it: that would load the whole GL stack for a plain copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ == nullptr) return false;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  Verbose(std::string("renderer ") + info.name + " (" + choice.reason + "), window " +
+          std::to_string(640 * scale) + "x" + std::to_string(480 * scale) + " at scale " +
+          std::to_string(scale) + ", video driver " + (driver != nullptr ? driver : "?"));
+  return true;
+}
+
 uint64_t SdlHost::NowUs() {
-  const uint64_t ticks = SDL_GetPerformanceCounter() - start_counter_;
-  return ticks / counter_hz_ * 1000000 + (ticks % counter_hz_) * 1000000 / counter_hz_;
+  static const uint64_t start_ns = [] {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(t.tv_nsec);
+  }();
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (static_cast<uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(t.tv_nsec) - start_ns) /
+         1000;
 }
 
 void SdlHost::SleepUntilUs(uint64_t t_us) {
-  for (;;) {
-    const uint64_t now = NowUs();
-    if (now >= t_us) return;
-    const uint64_t remaining = t_us - now;
-    if (remaining > 1500) {
-      SDL_Delay(static_cast<Uint32>((remaining - 1000) / 1000));
-    } else {
-      SDL_Delay(0);
-    }
+  // An absolute sleep on the clock NowUs reads: no drift, no spinning.
+  const uint64_t now = NowUs();
+  if (t_us <= now) return;
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  const uint64_t ns = static_cast<uint64_t>(deadline.tv_nsec) + (t_us - now) * 1000;
+  deadline.tv_sec += static_cast<time_t>(ns / 1'000'000'000u);
+  deadline.tv_nsec = static_cast<long>(ns % 1'000'000'000u);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != 0 && !QuitSignalled()) {
   }
 }
+
+bool SdlHost::Visible() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+bool SdlHost::FramePending() const { return force_present_ || pc::Vga().change_serial != presented_serial_; }
 
 void SdlHost::Pump() {
   if (QuitSignalled()) pc::RequestQuit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
-  const uint64_t serial = pc::Vga().change_serial;
-  if (serial == presented_serial_ && !force_present_) return;
-  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
+  if (!FramePending() || !Visible()) return;
   const uint64_t now = NowUs();
   if (!force_present_ && now - last_present_us_ < refresh_us_) return;
-  presented_serial_ = serial;
-  force_present_ = false;
+  presented_serial_ = pc::Vga().change_serial;
   last_present_us_ = now;
   Present();
+  force_present_ = false;
 }
 
 void SdlHost::Idle(PollKind) {
-  // Sleep until the next event; with a frame still to present, only until
-  // the refresh allows it.
-  int timeout_ms = 8;
-  if (pc::Vga().change_serial != presented_serial_ || force_present_) {
-    const uint64_t due = last_present_us_ + refresh_us_;
-    const uint64_t now = NowUs();
-    timeout_ms = due > now ? static_cast<int>(std::min<uint64_t>(8, (due - now) / 1000 + 1)) : 0;
+  // A program that drew something since the last idle poll, or has keys
+  // waiting, is at work between its polls: it goes on at once. A program
+  // whose polls find nothing new is waiting: each such poll sleeps twice as
+  // long as the one before (from 1 ms up to kLongestIdleUs), and every
+  // sleep ends early at the next event, at the refresh a pending frame
+  // waits for, or when a quick click's release held back by the mouse
+  // driver falls due. A hidden window presents nothing, so a pending frame
+  // is no reason to wake.
+  const uint64_t serial = pc::Vga().change_serial;
+  const bool working = serial != idle_serial_ || !pc::Keyboard().buffer.empty();
+  idle_serial_ = serial;
+  if (working) {
+    idle_backoff_us_ = 0;
+    return;
   }
-  if (timeout_ms > 0) SDL_WaitEventTimeout(nullptr, timeout_ms);
+  idle_backoff_us_ = std::clamp<uint64_t>(idle_backoff_us_ * 2, 1000, kLongestIdleUs);
+  const uint64_t now = NowUs();
+  uint64_t wake = now + idle_backoff_us_;
+  if (FramePending() && Visible()) wake = std::min(wake, last_present_us_ + refresh_us_);
+  const pc::MouseDriverState& mouse = pc::MouseDriver();
+  for (int i = 0; i < 2; ++i) {
+    if ((mouse.release_pending & (1u << i)) != 0)
+      wake = std::min(wake, mouse.press_time_us[i] + pc::kMinimumPressUs);
+  }
+  if (wake <= now) return;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>((wake - now + 999) / 1000));
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
@@ -144,6 +276,8 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) pc::RequestQuit();
       force_present_ = true;
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: force_present_ = true; break;
     case SDL_KEYDOWN: HandleKey(event.key); break;
     case SDL_TEXTINPUT: HandleText(event.text.text); break;
     case SDL_MOUSEMOTION: {
@@ -182,6 +316,12 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
     force_present_ = true;
     return;
   }
+  if (sym == SDLK_F12 || sym == SDLK_PRINTSCREEN) {
+    // The program never reads these keys (a PC keyboard's F12 gives a code
+    // its key loop ignores): they belong to the window.
+    if (key.repeat == 0) TakeScreenshot();
+    return;
+  }
   std::optional<pc::BiosKey> bios;
   if (alt && sym >= SDLK_0 && sym <= SDLK_9) {
     bios = pc::BiosKey{static_cast<uint8_t>(sym == SDLK_0 ? 0x81 : 0x78 + (sym - SDLK_1)), 0};
@@ -211,68 +351,88 @@ void SdlHost::HandleText(const char* utf8) {
   }
 }
 
+void SdlHost::TakeScreenshot() {
+  Frame shot;
+  RenderFrame(shot);
+  std::string error;
+  const std::string path = SaveScreenshot(shot, UserPicturesFolder(), error);
+  if (path.empty()) {
+    std::fprintf(stderr, "vk14: screenshot not saved: %s\n", error.c_str());
+    return;
+  }
+  std::printf("vk14: screenshot saved to %s\n", path.c_str());
+  std::fflush(stdout);
+}
+
 void SdlHost::MouseToScreen(int window_x, int window_y, int& x, int& y) {
   int window_w = 1, window_h = 1, drawable_w = 1, drawable_h = 1;
   SDL_GetWindowSize(window_, &window_w, &window_h);
   SDL_GetRendererOutputSize(renderer_, &drawable_w, &drawable_h);
   const double px = static_cast<double>(window_x) * drawable_w / std::max(1, window_w);
   const double py = static_cast<double>(window_y) * drawable_h / std::max(1, window_h);
-  x = static_cast<int>((px - dest_.x) * 640.0 / std::max(1, dest_.w));
-  y = static_cast<int>((py - dest_.y) * 480.0 / std::max(1, dest_.h));
+  x = static_cast<int>((px - viewport_.x) * 640.0 / std::max(1, viewport_.w));
+  y = static_cast<int>((py - viewport_.y) * 480.0 / std::max(1, viewport_.h));
   x = std::clamp(x, 0, 639);
   y = std::clamp(y, 0, 479);
 }
 
 void SdlHost::Present() {
+  const uint64_t begin_us = NowUs();
   RenderFrame(frame_);
   if (source_ == nullptr || source_w_ != frame_.width || source_h_ != frame_.height) {
     if (source_ != nullptr) SDL_DestroyTexture(source_);
     source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
                                 frame_.height);
-    SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
     source_w_ = frame_.width;
     source_h_ = frame_.height;
+    frame_.changed_top = 0;
+    frame_.changed_bottom = frame_.height;
   }
-  SDL_UpdateTexture(source_, nullptr, frame_.pixels.data(), frame_.width * 4);
+  if (source_ == nullptr) return;
+  if (frame_.changed_bottom > frame_.changed_top) {
+    // Only the band of rows that changed goes into the texture.
+    const SDL_Rect rows{0, frame_.changed_top, frame_.width, frame_.changed_bottom - frame_.changed_top};
+    SDL_UpdateTexture(source_, &rows, frame_.pixels.data() + static_cast<size_t>(rows.y) * frame_.width,
+                      frame_.width * 4);
+  } else if (!force_present_) {
+    return;  // the serial moved but no pixel did
+  }
 
-  // The screen is always shown at 4:3: an integer multiple of 640x480 when
-  // it fits, else the largest 4:3 box.
   int out_w = 640, out_h = 480;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const int scale = std::min(out_w / 640, out_h / 480);
-  if (scale >= 1) {
-    dest_.w = 640 * scale;
-    dest_.h = 480 * scale;
-  } else {
-    dest_.w = std::min(out_w, out_h * 4 / 3);
-    dest_.h = dest_.w * 3 / 4;
-  }
-  dest_.x = (out_w - dest_.w) / 2;
-  dest_.y = (out_h - dest_.h) / 2;
+  viewport_ = FitScreen(source_w_, source_h_, out_w, out_h);
+  const SDL_Rect dest{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const bool exact = dest_.w % source_w_ == 0 && dest_.h % source_h_ == 0;
-  if (exact || !SDL_RenderTargetSupported(renderer_)) {
-    SDL_RenderCopy(renderer_, source_, nullptr, &dest_);
+  const bool direct_stage = viewport_.stage_w == source_w_ && viewport_.stage_h == source_h_;
+  if (viewport_.Exact() || direct_stage || !SDL_RenderTargetSupported(renderer_)) {
+    // One copy: exact, or a smooth fit of the source itself.
+    SDL_SetTextureScaleMode(source_, viewport_.Exact() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, source_, nullptr, &dest);
   } else {
     // Two stages: an exact nearest-neighbour upscale, then a smooth fit.
-    const int kx = (dest_.w + source_w_ - 1) / source_w_;
-    const int ky = (dest_.h + source_h_ - 1) / source_h_;
-    if (upscaled_ == nullptr || upscaled_w_ != source_w_ * kx || upscaled_h_ != source_h_ * ky) {
-      if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
-      upscaled_w_ = source_w_ * kx;
-      upscaled_h_ = source_h_ * ky;
-      upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, upscaled_w_,
-                                    upscaled_h_);
-      SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
+    if (stage_ == nullptr || stage_w_ != viewport_.stage_w || stage_h_ != viewport_.stage_h) {
+      if (stage_ != nullptr) SDL_DestroyTexture(stage_);
+      stage_w_ = viewport_.stage_w;
+      stage_h_ = viewport_.stage_h;
+      stage_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, stage_w_, stage_h_);
+      if (stage_ != nullptr) SDL_SetTextureScaleMode(stage_, SDL_ScaleModeLinear);
     }
-    SDL_SetRenderTarget(renderer_, upscaled_);
-    SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, upscaled_, nullptr, &dest_);
+    SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+    if (stage_ != nullptr && SDL_SetRenderTarget(renderer_, stage_) == 0) {
+      SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, stage_, nullptr, &dest);
+    } else {
+      SDL_RenderCopy(renderer_, source_, nullptr, &dest);
+    }
   }
   SDL_RenderPresent(renderer_);
+  if (options_.verbose && present_costs_us_.size() < (1u << 16)) {
+    present_costs_us_.push_back(static_cast<uint32_t>(NowUs() - begin_us));
+  }
 }
 
 void SdlHost::Record(const std::string& line) {
@@ -289,12 +449,12 @@ void SdlHost::Record(const std::string& line) {
 std::vector<std::string> SdlHost::AudioOutputs() { return SdlAudioOutputs(); }
 
 bool SdlHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!options_.audio || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = audio_format.rate_hz;
   want.format = AUDIO_S16SYS;
   want.channels = static_cast<Uint8>(audio_format.channels);
-  want.samples = static_cast<Uint16>(audio_format.buffer_frames);
+  want.samples = static_cast<Uint16>(std::clamp(audio_format.buffer_frames, 64, 8192));
   want.callback = &SdlHost::AudioTrampoline;
   want.userdata = this;
   SDL_AudioSpec have{};
@@ -314,6 +474,9 @@ bool SdlHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback,
   audio_format.rate_hz = have.freq;
   audio_format.channels = have.channels;
   audio_format.buffer_frames = have.samples;
+  Verbose(std::string("audio ") + SDL_GetCurrentAudioDriver() + ", " + std::to_string(have.freq) + " Hz, " +
+          std::to_string(have.samples) + " frames a buffer (" +
+          std::to_string(have.samples * 1000 / std::max(1, have.freq)) + " ms)");
   return true;
 }
 

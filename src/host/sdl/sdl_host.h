@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/render.h"
+#include "host/viewport.h"
 #include "platform/host.h"
 
 namespace host {
@@ -18,6 +19,9 @@ namespace host {
 struct SdlOptions {
   std::string record_path;  // write the session's input as a replay script
   bool fullscreen = false;
+  int scale = 0;         // whole scale of the window; 0 = the largest that fits the desktop
+  bool verbose = false;  // name the choices made at start-up, the present figures at the end
+  bool audio = true;     // false: no sound output, as on a machine without one
 };
 
 class SdlHost final : public pc::Host {
@@ -25,7 +29,8 @@ class SdlHost final : public pc::Host {
   explicit SdlHost(SdlOptions options);
   ~SdlHost() override;
 
-  // False when no window can be opened (then there is no display).
+  // False when no window can be opened on a real display (then the program
+  // finds no display adapter). Silent unless verbose.
   bool Start();
 
   void Pump() override;
@@ -42,29 +47,36 @@ class SdlHost final : public pc::Host {
   void CloseAudio() override;
 
  private:
+  bool InitVideo();
+  bool CreateRenderer(int scale);
+  bool Visible() const;
+  bool FramePending() const;
   void HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
   void HandleText(const char* utf8);
   void MouseToScreen(int window_x, int window_y, int& x, int& y);
   void Present();
+  void TakeScreenshot();
   void Record(const std::string& line);
+  void Verbose(const std::string& line) const;
   static void AudioTrampoline(void* user, Uint8* stream, int length);
 
   SdlOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* source_ = nullptr;
-  SDL_Texture* upscaled_ = nullptr;
+  SDL_Texture* stage_ = nullptr;
   int source_w_ = 0, source_h_ = 0;
-  int upscaled_w_ = 0, upscaled_h_ = 0;
-  SDL_Rect dest_{0, 0, 640, 480};
+  int stage_w_ = 0, stage_h_ = 0;
+  Viewport viewport_;
   Frame frame_;
   uint64_t presented_serial_ = 0;
+  uint64_t idle_serial_ = 0;      // the screen's serial at the last idle poll
+  uint64_t idle_backoff_us_ = 0;  // the last sleep of a poll that found nothing
   uint64_t last_present_us_ = 0;
   uint64_t refresh_us_ = 16667;
   bool force_present_ = true;
-  uint64_t start_counter_ = 0;
-  uint64_t counter_hz_ = 1;
+  std::vector<uint32_t> present_costs_us_;  // kept for the verbose figures
 
   SDL_AudioDeviceID audio_device_ = 0;
   pc::AudioCallback audio_callback_ = nullptr;

@@ -23,6 +23,14 @@ namespace {
 constexpr uint32_t kLargestModuleBytes = 32u << 20;
 constexpr const char* kNoOutputNotice = "Nincs hangkimenet, a zene kikapcsolva.";
 
+// About 42 ms of sound a buffer: the audio thread wakes some 24 times a
+// second, and a volume change is in the next buffer, heard well within 60 ms
+// of the key.
+int BufferFramesFor(int rate_hz) {
+  const int frames = std::clamp(rate_hz, 8000, 96000) / 24;
+  return (frames + 63) / 64 * 64;
+}
+
 // Renders into an interleaved stereo buffer. Runs in the audio thread with
 // the device locked; it never throws and never waits.
 void MixInto(int16_t* samples, int frames) {
@@ -84,7 +92,7 @@ int SoundInit() {
     AudioSpec audio_format;
     audio_format.rate_hz = lib.config.mixing_rate > 0 ? lib.config.mixing_rate : 44100;
     audio_format.channels = 2;
-    audio_format.buffer_frames = 512;
+    audio_format.buffer_frames = BufferFramesFor(audio_format.rate_hz);
     audio_format.output = lib.config.device >= 0 ? lib.config.device : 0;
     if (TheHost().OpenAudio(audio_format, MixCallback, nullptr) && audio_format.rate_hz > 0 &&
         audio_format.channels == 2) {

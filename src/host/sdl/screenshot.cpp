@@ -1,0 +1,132 @@
+#include "host/sdl/screenshot.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "host/headless/png_file.h"
+
+namespace host {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// mkdir -p; a folder the user linked elsewhere is used where it points.
+bool MakeFolders(const std::string& path) {
+  std::string partial;
+  std::stringstream parts(path);
+  std::string part;
+  if (!path.empty() && path[0] == '/') partial = "";
+  while (std::getline(parts, part, '/')) {
+    if (part.empty()) continue;
+    partial += "/" + part;
+    struct stat info {};
+    if (stat(partial.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return false;
+      continue;
+    }
+    if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string PicturesFolder(const std::function<const char*(const char*)>& env, const std::string& user_dirs) {
+  const char* home_env = env("HOME");
+  const std::string home = home_env != nullptr ? home_env : "";
+  std::string found;
+  if (const char* value = env("XDG_PICTURES_DIR"); value != nullptr && *value != '\0') found = value;
+  std::stringstream lines(user_dirs);
+  std::string line;
+  while (std::getline(lines, line)) {
+    line = Trim(line);
+    if (line.rfind("XDG_PICTURES_DIR=", 0) != 0) continue;
+    std::string value = Trim(line.substr(17));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    if (value.rfind("$HOME", 0) == 0) {
+      value = home + value.substr(5);
+    } else if (value.empty() || value[0] != '/') {
+      continue;  // only the two forms xdg-user-dirs writes
+    }
+    found = value;
+  }
+  // A folder equal to $HOME means "not set" to xdg-user-dirs.
+  while (found.size() > 1 && found.back() == '/') found.pop_back();
+  if (found.empty() || found == home) found = (home.empty() ? std::string(".") : home) + "/Pictures";
+  return found;
+}
+
+std::string UserPicturesFolder() {
+  std::string config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+    config = xdg;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr) {
+    config = std::string(home) + "/.config";
+  }
+  std::string text;
+  if (!config.empty()) {
+    std::ifstream in(config + "/user-dirs.dirs");
+    std::stringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  return PicturesFolder([](const char* name) { return std::getenv(name); }, text);
+}
+
+std::string SaveScreenshot(const Frame& frame, const std::string& folder, std::string& error) {
+  if (frame.width <= 0 || frame.height <= 0) {
+    error = "no screen to save";
+    return "";
+  }
+  if (!MakeFolders(folder)) {
+    error = "cannot make the folder " + folder;
+    return "";
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  for (int n = 0; n < 100; ++n) {
+    const std::string path =
+        folder + "/vk14-" + stamp + (n == 0 ? std::string() : "-" + std::to_string(n)) + ".png";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      error = "cannot write " + path + ": " + std::strerror(errno);
+      return "";
+    }
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+      close(fd);
+      unlink(path.c_str());
+      error = "cannot write " + path;
+      return "";
+    }
+    if (!WritePng(file, frame)) {
+      unlink(path.c_str());
+      error = "cannot write " + path;
+      return "";
+    }
+    return path;
+  }
+  error = "too many screenshots in this second";
+  return "";
+}
+
+}  // namespace host

@@ -1,0 +1,57 @@
+#include "host/viewport.h"
+
+#include <algorithm>
+
+namespace host {
+
+Viewport FitScreen(int source_w, int source_h, int out_w, int out_h) {
+  source_w = std::max(1, source_w);
+  source_h = std::max(1, source_h);
+  out_w = std::max(1, out_w);
+  out_h = std::max(1, out_h);
+  Viewport v;
+  // The largest 4:3 box; a whole multiple of 640x480 when the drawable is
+  // one, so the common window sizes stay exact.
+  if (static_cast<long>(out_w) * 3 <= static_cast<long>(out_h) * 4) {
+    v.w = out_w;
+    v.h = std::max(1, out_w * 3 / 4);
+  } else {
+    v.h = out_h;
+    v.w = std::max(1, out_h * 4 / 3);
+  }
+  v.x = (out_w - v.w) / 2;
+  v.y = (out_h - v.h) / 2;
+  // The largest whole upscale that fits the box, at least the source itself.
+  v.stage_w = source_w * std::max(1, v.w / source_w);
+  v.stage_h = source_h * std::max(1, v.h / source_h);
+  return v;
+}
+
+int LargestWindowScale(int usable_w, int usable_h, int frame_w, int frame_h) {
+  const int by_width = (usable_w - frame_w) / 640;
+  const int by_height = (usable_h - frame_h) / 480;
+  return std::max(1, std::min(by_width, by_height));
+}
+
+RendererChoice ChooseRenderer(const RendererFacts& facts) {
+  if (!facts.forced_driver.empty()) {
+    return {facts.forced_driver != "software", "SDL_RENDER_DRIVER names " + facts.forced_driver};
+  }
+  if (!facts.gpu_device) return {false, "no GPU device"};
+  if (facts.software_gl) return {false, "the GL driver renders on the CPU"};
+  if (!facts.fullscreen && facts.window_scale < 3) return {false, "a plain copy is as quick at this size"};
+  return {true, facts.fullscreen ? "fullscreen on a GPU" : "a large window on a GPU"};
+}
+
+bool WorthTryingVideoDriver(const std::string& name, const std::function<const char*(const char*)>& env) {
+  auto set = [&](const char* variable) {
+    const char* value = env(variable);
+    return value != nullptr && *value != '\0';
+  };
+  if (name == "offscreen" || name == "dummy" || name == "evdev") return false;
+  if (name == "x11") return set("DISPLAY");
+  if (name == "wayland") return set("WAYLAND_DISPLAY") || set("XDG_RUNTIME_DIR");
+  return true;
+}
+
+}  // namespace host
