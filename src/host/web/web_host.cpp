@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <string>
 
@@ -30,6 +31,9 @@ constexpr int kQuietPolls = 24;
 // After input, the page's look at the files (settings, exports).
 constexpr uint64_t kAfterInputForUs = 3'000'000;
 constexpr uint64_t kAfterInputEveryUs = 100'000;
+// How long a pressed button is held before the events after it (its
+// release) are delivered: as the headless host does.
+constexpr uint64_t kPressHoldUs = 100'000;
 
 WebHost* g_host = nullptr;
 
@@ -338,22 +342,28 @@ void WebHost::Relayout() {
 }
 
 void WebHost::Pump() {
-  for (const Event& event : events_) {
+  const uint64_t now_us = NowUs();
+  size_t delivered = 0;
+  for (; delivered < events_.size() && now_us >= hold_until_us_; ++delivered) {
+    const Event& event = events_[delivered];
     switch (event.kind) {
       case Event::Kind::kKey: pc::PushKey(pc::BiosKey{event.scan, event.ascii}); break;
       case Event::Kind::kMove: pc::HostMouseMove(event.x, event.y); break;
       case Event::Kind::kButton:
         pc::HostMouseMove(event.x, event.y);
         pc::HostMouseButton(event.button, event.down);
+        // A press stays alone for a while, so that a program busy for a
+        // moment still reads it before the release that came with it.
+        if (event.down) hold_until_us_ = now_us + kPressHoldUs;
         break;
     }
   }
-  if (!events_.empty()) {
+  if (delivered > 0) {
     idle_streak_ = 0;
-    after_input_until_us_ = NowUs() + kAfterInputForUs;
+    after_input_until_us_ = now_us + kAfterInputForUs;
     next_after_input_us_ = 0;
   }
-  events_.clear();
+  events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(delivered));
   const uint64_t serial = pc::Vga().change_serial;
   if (serial == presented_serial_ && !force_present_) return;
   idle_streak_ = 0;
@@ -380,7 +390,12 @@ void WebHost::Idle(PollKind) {
     const uint64_t now = NowUs();
     timeout_ms = due > now ? static_cast<int>(std::min<uint64_t>(kShortWaitMs, (due - now) / 1000 + 1)) : 0;
   }
-  if (!events_.empty()) return;
+  if (!events_.empty()) {
+    // Held events: only until they are due.
+    const uint64_t now = NowUs();
+    if (now >= hold_until_us_) return;
+    timeout_ms = std::min<int>(timeout_ms, static_cast<int>((hold_until_us_ - now) / 1000 + 1));
+  }
   vk14_wait(timeout_ms);
 }
 

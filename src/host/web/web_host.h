@@ -63,6 +63,7 @@ class WebHost final : public pc::Host {
   void Present();
 
   std::vector<Event> events_;
+  uint64_t hold_until_us_ = 0;
   std::function<void()> after_input_;
   uint64_t after_input_until_us_ = 0;
   uint64_t next_after_input_us_ = 0;
