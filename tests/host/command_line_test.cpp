@@ -86,23 +86,29 @@ TEST(Places, IssueAndUserFilesByWhereTheReaderRuns) {
     host::PlaceFacts facts;
     host::Places places;
   } cases[] = {
+      // facts: current holds VK#14.DAT, current is the executable's folder,
+      // issue table given, executable folder, it holds the issue, share
+      // folder, it holds the issue, user data home.
       {"magazine folder",
-       {true, false, "/usr/bin", false, "/usr/share/vornikal14", true, "/home/u/.local/share"},
+       {true, false, false, "/usr/bin", false, "/usr/share/vornikal14", true, "/home/u/.local/share"},
        {"", "", "/home/u/.local/share/vornikal14/drive_c"}},
       {"fixture issue table",
-       {false, true, "/b", true, "/share/vornikal14", false, "/d"},
+       {false, false, true, "/b", true, "/share/vornikal14", false, "/d"},
        {"", "", "/d/vornikal14/drive_c"}},
       {"installed",
-       {false, false, "/usr/bin", false, "/usr/share/vornikal14", true, "/d"},
+       {false, false, false, "/usr/bin", false, "/usr/share/vornikal14", true, "/d"},
        {"/d/vornikal14", "/usr/share/vornikal14", "/d/vornikal14/drive_c"}},
-      {"build folder",
-       {false, false, "/src/build", true, "/src/share/vornikal14", false, "/d"},
+      {"build folder, run from elsewhere",
+       {false, false, false, "/src/build", true, "/src/share/vornikal14", false, "/d"},
+       {"/d/vornikal14", "/src/build", "/d/vornikal14/drive_c"}},
+      {"build folder, run inside it",
+       {true, true, false, "/src/build", true, "/src/share/vornikal14", false, "/d"},
        {"/d/vornikal14", "/src/build", "/d/vornikal14/drive_c"}},
       {"no issue anywhere",
-       {false, false, "/opt/x", false, "/opt/share/vornikal14", false, "/d"},
+       {false, false, false, "/opt/x", false, "/opt/share/vornikal14", false, "/d"},
        {"", "", "/d/vornikal14/drive_c"}},
       {"no home",
-       {false, false, "/usr/bin", false, "/usr/share/vornikal14", true, ""},
+       {false, false, false, "/usr/bin", false, "/usr/share/vornikal14", true, ""},
        {"", "/usr/share/vornikal14", "vornikal14/drive_c"}},
   };
   for (const auto& c : cases) {

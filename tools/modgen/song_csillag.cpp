@@ -132,11 +132,13 @@ Song ComposeCsillag() {
     PutDrums(outro, kHatCh, bar * 16, "h.h.h.h.h.h.h.h.", kKit);
   }
   PutDrums(outro, kBeatCh, 48, "k...............", kKit);
+  PutDrums(outro, kHatCh, 48, "h...h...h...h.h.", kKit);
   PutBass(outro, kBassCh, 0, "E:16 C:16 D:16 E:16", "0 - - - 7 - 12 -", 2, kBassVoice);
   PutMelody(outro, kLeadCh, 0, "e5:16 c5:16 d5:8 f#5:8 e5:16", kLeadVoice);
   PutEcho(outro, kLeadCh, kEchoCh, 3, 18);
-  for (int row = 50; row < 64; ++row)
-    for (int ch : {kBassCh, kLeadCh, kEchoCh, kPadCh, kArpCh}) PutFx(outro, row, ch, Fx::kVolumeSlide, 0x02);
+  // A fade that stops short of silence: the intro follows at once.
+  for (int row = 50; row < 64; row += 2)
+    for (int ch : {kBassCh, kLeadCh, kEchoCh, kPadCh, kArpCh}) PutFx(outro, row, ch, Fx::kVolumeSlide, 0x01);
 
   // 6, 7: verse and turn with the guitar picking in the counter line's place.
   Pattern verse_guitar = verse;

@@ -116,13 +116,14 @@ Song ComposeOdaat() {
   // 7: the end, fading on A minor.
   Pattern outro = Base("Am:16 F:16 G:16 Am:16", 34);
   for (int bar = 0; bar < 3; ++bar) PutDrums(outro, kDrums, bar * 16, "k...h...k...h...", kKit);
-  PutDrums(outro, kDrums, 48, "k...............", kKit);
+  PutDrums(outro, kDrums, 48, "k...h...h...h.h.", kKit);
   PutBass(outro, kBassCh, 0, "A:16 F:16 G:16 A:16", "0 - - - 7 - 12 -", 2, kBassVoice);
   PutMelody(outro, kLeadCh, 0, "e4:4 d4:4 c4:4 e4:4  f4:8 a4:8  g4:6 f4:2 d4:4 b3:4  a3:16", kLeadVoice);
-  for (int row = 52; row < 64; ++row) {
-    PutFx(outro, row, kLeadCh, Fx::kVolumeSlide, 0x02);
+  // A fade that leaves the chord just audible: the intro follows at once.
+  for (int row = 52; row < 64; row += 2) {
+    PutFx(outro, row, kLeadCh, Fx::kVolumeSlide, 0x01);
     PutFx(outro, row, kPadCh, Fx::kVolumeSlide, 0x01);
-    PutFx(outro, row, kBassCh, Fx::kVolumeSlide, 0x02);
+    PutFx(outro, row + 1, kBassCh, Fx::kVolumeSlide, 0x01);
   }
 
   // 8: the theme an octave up over a busier beat.
