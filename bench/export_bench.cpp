@@ -39,16 +39,28 @@ int ExportedRows(const vkbench::BenchIssue& issue) {
   return n;
 }
 
+// Each run exports into a folder of its own that holds nothing yet, as a
+// first KIMENT does (exporting over an earlier export replaces every file
+// safely, which is the file system's work more than ours).
 void RunKiment(benchmark::State& state, const vkbench::BenchIssue& issue) {
   vkbench::IssueWorkspace ws(issue);
   vk::OpenDataFile();
+  int run = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path out = ws.dir / ("run" + std::to_string(run++));
+    fs::create_directory(out);
+    fs::current_path(out);
     pc::Console() = pc::ConsoleState{};
     pc::Console().mirror_to_stdout = false;
+    state.ResumeTiming();
     try {
       vk::ExportAllArticles();
     } catch (const pc::ProgramExit&) {
     }
+    state.PauseTiming();
+    fs::current_path(ws.dir);
+    state.ResumeTiming();
   }
   vk::CloseDataFile();
   state.counters["rows"] = ExportedRows(issue);

@@ -1,7 +1,8 @@
-// Picture decoding into the screen against libavcodec's PCX decoder on the
-// same file, and a full page of text.
+// Picture decoding into the screen against libavcodec's PCX decoder and a
+// plain run-length decode of the same file, and a full page of text.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -86,6 +87,32 @@ void BM_LibavPcx(benchmark::State& state) {
 }
 BENCHMARK(BM_LibavPcx)->Unit(benchmark::kMillisecond);
 #endif
+
+// The plain limit: the same file's run-length stream decoded in memory into
+// a linear 640x480 buffer (runs by memset), nothing else.
+void BM_PlainRleDecode(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = ScreenPicture();
+  std::vector<uint8_t> screen(640 * 480 + 64);
+  const size_t stream_end = bytes.size() - 768;
+  for (auto _ : state) {
+    size_t out = 0;
+    for (size_t i = 128; i < stream_end && out < 640 * 480;) {
+      const uint8_t b = bytes[i++];
+      if (b > 0xC0) {
+        const size_t run = b - 0xC0u;
+        std::memset(screen.data() + out, i < stream_end ? bytes[i] : 0, run);
+        ++i;
+        out += run;
+      } else {
+        screen[out++] = b;
+      }
+    }
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_PlainRleDecode)->Unit(benchmark::kMillisecond);
 
 // A viewer page: 18 rows of 80 characters.
 void BM_DrawTextPage(benchmark::State& state) {

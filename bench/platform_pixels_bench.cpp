@@ -1,5 +1,9 @@
-// PutPixel within one bank and alternating across a bank end.
+// PutPixel within one bank and alternating across a bank end; FillScreen
+// beside a memset of the same bytes.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
 
 #include "graphics/screen.h"
 #include "host/headless/headless_host.h"
@@ -44,5 +48,17 @@ void BM_FillScreen(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
 BENCHMARK(BM_FillScreen);
+
+// The limit of FillScreen: memset of the screen's 307,200 bytes.
+void BM_MemsetScreen(benchmark::State& state) {
+  std::vector<uint8_t> screen(640 * 480);
+  for (auto _ : state) {
+    std::memset(screen.data(), 3, screen.size());
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(BM_MemsetScreen);
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
 #include "host/render.h"
+#include "platform/host.h"
+#include "platform/vga.h"
 #include "input/input.h"
 #include "platform/console.h"
 #include "platform/exit.h"
@@ -39,11 +41,47 @@ constexpr const char* kLongArticle = "14-12-01.TXT";
 
 const vkbench::BenchIssue& Issue() { return vkbench::DemoIssue(); }
 
+// The headless host that also turns the screen into a frame whenever the
+// program waits for a key after changing it, as the window presents it.
+class PresentingHost final : public pc::Host {
+ public:
+  explicit PresentingHost(const host::HeadlessOptions& options) : inner_(options) {}
+  void Pump() override { inner_.Pump(); }
+  void Idle(PollKind kind) override {
+    if (kind == PollKind::kKeyboard && pc::Vga().change_serial != presented_) {
+      presented_ = pc::Vga().change_serial;
+      host::RenderFrame(frame_);
+      ++frames_;
+      rows_ += frame_.changed_bottom - frame_.changed_top;
+    }
+    inner_.Idle(kind);
+  }
+  uint64_t NowUs() override { return inner_.NowUs(); }
+  void SleepUntilUs(uint64_t t_us) override { inner_.SleepUntilUs(t_us); }
+  bool HasDisplay() override { return inner_.HasDisplay(); }
+  bool OpenAudio(pc::AudioSpec& spec, pc::AudioCallback callback, void* user) override {
+    return inner_.OpenAudio(spec, callback, user);
+  }
+  void LockAudio() override { inner_.LockAudio(); }
+  void UnlockAudio() override { inner_.UnlockAudio(); }
+  void PauseAudio(bool paused) override { inner_.PauseAudio(paused); }
+  void CloseAudio() override { inner_.CloseAudio(); }
+  int frames() const { return frames_; }
+  int rows() const { return rows_; }
+
+ private:
+  host::HeadlessHost inner_;
+  host::Frame frame_;
+  uint64_t presented_ = 0;
+  int frames_ = 0;
+  int rows_ = 0;
+};
+
 // The emulated PC with the demo issue open, in a scratch folder.
 struct Workspace {
   fs::path old = fs::current_path();
   fs::path dir;
-  std::unique_ptr<host::HeadlessHost> host;
+  std::unique_ptr<PresentingHost> host;
 
   explicit Workspace(const std::string& script) {
     std::string tmpl = (fs::temp_directory_path() / "vk14-reader-bench-XXXXXX").string();
@@ -54,7 +92,7 @@ struct Workspace {
     std::string error;
     host::ParseScript(script, options.script, error);
     options.audio = false;
-    host = std::make_unique<host::HeadlessHost>(options);
+    host = std::make_unique<PresentingHost>(options);
     pc::BootMachine(*host, {});
     pc::Console().mirror_to_stdout = false;
     vk::ResetArchiveState();
@@ -99,34 +137,37 @@ void BM_RenderPage(benchmark::State& state) {
 BENCHMARK(BM_RenderPage)->Unit(benchmark::kMicrosecond);
 
 // Page turns: PgDn and PgUp alternately between pages 2 and 3, each
-// followed by the host's conversion of the screen into a frame.
+// followed by the host's conversion of the screen into a frame when the
+// viewer waits for the next key. The first page's drawing is left out.
 void BM_PageTurnToFrame(benchmark::State& state) {
   if (!Issue().ok) {
     state.SkipWithError("demo issue not built");
     return;
   }
   constexpr int kTurns = 40;
-  std::string script;
-  for (int i = 0; i < kTurns / 2; ++i) script += "key PgDn\nkey PgUp\n";
-  host::Frame frame;
-  std::optional<Workspace> w;
-  double busy_us = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    w.reset();
-    w.emplace(script);
-    state.ResumeTiming();
+  std::string turns;
+  for (int i = 0; i < kTurns / 2; ++i) turns += "key PgDn\nkey PgUp\n";
+  // The time of the article opened on page 2 without turns, then with them.
+  auto run = [](const std::string& script, int& frames, int& rows) {
+    Workspace w(script);
     const auto start = std::chrono::steady_clock::now();
     uint16_t page = 2, link = 0;
     try {
       vk::ViewArticle(kLongArticle, page, link);
     } catch (const pc::QuitSignal&) {
     }
-    for (int i = 0; i < kTurns; ++i) host::RenderFrame(frame);
-    busy_us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    frames = w.host->frames();
+    rows = w.host->rows();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  };
+  double busy_us = 0;
+  int frames = 0, first_frames = 0, rows = 0, first_rows = 0;
+  for (auto _ : state) {
+    busy_us += run(turns, frames, rows) - run("", first_frames, first_rows);
   }
-  w.reset();
   state.counters["turn_us"] = busy_us / static_cast<double>(state.iterations() * kTurns);
+  state.counters["frames_per_turn"] = static_cast<double>(frames - first_frames) / kTurns;
+  state.counters["rows_per_turn"] = static_cast<double>(rows - first_rows) / kTurns;
 }
 BENCHMARK(BM_PageTurnToFrame)->Unit(benchmark::kMillisecond);
 

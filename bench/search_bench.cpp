@@ -1,8 +1,11 @@
 // The search over the full-size issue, from XMS and from the data file,
-// against a plain loop that folds and compares the same bytes in memory;
-// and the time from the K prompt to the drawn results page.
+// against a SIMD candidate scan of the same bytes in memory; and the time
+// from the K prompt to the drawn results page.
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <array>
 #include <filesystem>
@@ -65,42 +68,130 @@ void BM_RunSearchDisk(benchmark::State& state) { RunSearchBench(state, false); }
 BENCHMARK(BM_RunSearchXms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunSearchDisk)->Unit(benchmark::kMillisecond);
 
-// The yardstick: the same articles already plain in memory, folded and
-// matched with the same rules, nothing written.
-void BM_PlainFoldAndCompare(benchmark::State& state) {
+// The yardstick: the same articles already plain in memory, each scanned
+// once for the per-page hit counts with the same folding and the same
+// match rule, as fast as that can be done: candidates are found 32 bytes
+// at a time by comparing the raw bytes with every byte that folds to the
+// term's first (and second) byte, and only candidates are folded and
+// followed; lines are counted from CR masks only where a hit needs them.
+// Nothing is stored.
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,popcnt")
+class YardstickScan {
+ public:
+  YardstickScan(const std::string& folded_term) : term_(folded_term) {
+    for (int c = 0; c < 256; ++c) fold_[c] = vk::UpcaseHu(static_cast<uint8_t>(c));
+    for (int c = 0; c < 256; ++c) {
+      if (!term_.empty() && fold_[c] == static_cast<uint8_t>(term_[0]))
+        first_.push_back(static_cast<uint8_t>(c));
+      if (term_.size() > 1 && fold_[c] == static_cast<uint8_t>(term_[1]))
+        second_.push_back(static_cast<uint8_t>(c));
+    }
+  }
+
+  // Hits of one article; body hits also per page in counts (1001 slots).
+  uint32_t Article(const uint8_t* text, size_t n, uint16_t* counts) const {
+    const auto* term = reinterpret_cast<const uint8_t*>(term_.data());
+    const size_t length = term_.size();
+    uint32_t hits = 0, line = 0;
+    size_t k = 1, pos = 0;
+    // The title line, byte by byte.
+    for (bool title = true; title && pos < n; ++pos) {
+      const uint8_t c = fold_[text[pos]];
+      if (c == 13) ++line, title = false;
+      if (length == 0) continue;
+      if (term[k - 1] != c)
+        k = 1;
+      else if (k < length)
+        ++k;
+      else
+        ++hits, k = 1;
+    }
+    if (length == 0) return hits;
+    size_t counted = pos;
+    auto cr_mask = [&](size_t at) {
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at));
+      return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(13))));
+    };
+    auto hit = [&](size_t at) {
+      size_t j = counted;
+      for (; j + 32 <= at + 1; j += 32) line += static_cast<uint32_t>(_mm_popcnt_u32(cr_mask(j)));
+      for (; j <= at; ++j) line += text[j] == 13;
+      counted = at + 1;
+      const uint32_t page = line / 18 + (line % 18 > 0);
+      if (page <= 1000) ++counts[page];
+      ++hits;
+    };
+    auto follow = [&](size_t at) {
+      size_t m = 1;
+      while (m < length && at + m < n && fold_[text[at + m]] == term[m]) ++m;
+      if (m == length)
+        hit(at + length - 1), pos = at + length;
+      else
+        pos = at + m + 1;  // a match cut by the article's end ends there too
+    };
+    const bool pair = length >= 2 && term[0] != term[1];
+    size_t known = pos;
+    while (pos + 33 <= n) {
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + pos));
+      __m256i m = AnyOf(b, first_);
+      if (pair)
+        m = _mm256_and_si256(
+            m, AnyOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + pos + 1)), second_));
+      const uint32_t candidates = static_cast<uint32_t>(_mm256_movemask_epi8(m));
+      if (candidates == 0) {
+        pos += 32;
+        continue;
+      }
+      const size_t at = pos + static_cast<size_t>(_tzcnt_u32(candidates));
+      // First bytes in front of a pair candidate started matches that broke
+      // on the byte after them: replay the rule from the row's start.
+      pos = at;
+      while (pair && pos > known && fold_[text[pos - 1]] == term[0]) --pos;
+      while (pos <= at) fold_[text[pos]] == term[0] ? follow(pos) : void(++pos);
+      known = pos;
+    }
+    while (pair && pos > known && fold_[text[pos - 1]] == term[0]) --pos;
+    while (pos < n) fold_[text[pos]] == term[0] ? follow(pos) : void(++pos);
+    return hits;
+  }
+
+ private:
+  static __m256i AnyOf(const __m256i& b, const std::vector<uint8_t>& values) {
+    __m256i m = _mm256_setzero_si256();
+    for (uint8_t v : values)
+      m = _mm256_or_si256(m, _mm256_cmpeq_epi8(b, _mm256_set1_epi8(static_cast<char>(v))));
+    return m;
+  }
+
+  std::string term_;
+  uint8_t fold_[256];
+  std::vector<uint8_t> first_, second_;
+};
+#pragma GCC pop_options
+
+void BM_SimdYardstick(benchmark::State& state) {
   const FullIssue& issue = Issue();
   if (!issue.ok) return state.SkipWithError("no full-size issue");
+  if (!__builtin_cpu_supports("avx2")) return state.SkipWithError("the yardstick needs AVX2");
   std::ifstream in(issue.dat, std::ios::binary);
   std::vector<uint8_t> dat((std::istreambuf_iterator<char>(in)), {});
   for (auto& b : dat) b ^= issue.table.scramble_key;
-  std::array<uint8_t, 256> fold{};
-  for (int c = 0; c < 256; ++c) fold[c] = vk::UpcaseHu(static_cast<uint8_t>(c));
-  const std::string term = vk::UpcaseHu("k\x82perny\x93");
-  std::vector<uint8_t> work;
+  const YardstickScan scan(vk::UpcaseHu("k\x82perny\x93"));
+  std::vector<uint16_t> counts(1001);
   for (auto _ : state) {
     uint32_t hits = 0;
     for (const auto& r : issue.rows) {
       if (!Searchable(r.name)) continue;
-      work.assign(dat.begin() + r.offset, dat.begin() + r.offset + r.size);
-      size_t k = 0;
-      uint32_t lines = 0;
-      for (auto& b : work) {
-        const uint8_t c = fold[b];
-        b = c;
-        lines += c == 13;
-        if (static_cast<uint8_t>(term[k]) == c) {
-          if (++k == term.size()) ++hits, k = 0;
-        } else {
-          k = 0;
-        }
-      }
-      benchmark::DoNotOptimize(lines);
+      std::fill(counts.begin(), counts.end(), 0);
+      hits += scan.Article(dat.data() + r.offset, static_cast<size_t>(r.size), counts.data());
+      benchmark::DoNotOptimize(counts.data());
     }
     benchmark::DoNotOptimize(hits);
   }
   state.SetBytesProcessed(state.iterations() * SearchableBytes(issue));
 }
-BENCHMARK(BM_PlainFoldAndCompare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdYardstick)->Unit(benchmark::kMillisecond);
 
 // K, a term, Enter, the search, and the first results page drawn.
 void BM_KeyToResultsPage(benchmark::State& state) {

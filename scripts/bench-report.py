@@ -5,6 +5,7 @@ start-up time to the first frame and the idle CPU share of the real window
 (under Xvfb) and the peak memory of whole runs.
 
 usage: bench-report.py BUILD_DIR   (scripts/bench-report.sh builds first)
+VK14_BENCH_DISPLAY=:N picks the Xvfb display (default :150..:199).
 """
 import json
 import os
@@ -21,18 +22,33 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 VK14 = os.path.join(BUILD, "vk14")
 SOUND_CFG = bytes([3, 0, 255, 255, 255, 255, 255, 255, 255, 255, 0x44, 0xAC, 0, 0])
 
-# (what, ours, peer, unit of the figure). Time per operation: lower is better.
+# (what, ours, peer, goal): time per operation, lower is better; the goal
+# is the largest ours/peer ratio the figure may reach (None: no goal).
 PAIRS = [
-    ("FLI decoding, URHAJO1.FLI", "BM_OurDecoder/0", "BM_LibavcodecFlic/0"),
-    ("FLI decoding, URHAJO2.FLI", "BM_OurDecoder/1", "BM_LibavcodecFlic/1"),
-    ("PCX screen picture", "BM_ShowScreenPicture", "BM_LibavPcx"),
-    ("data file into XMS vs read+XOR", "BM_XmsUpload", "BM_PlainReadAndXor"),
-    ("search of the issue vs fold+compare", "BM_RunSearchXms", "BM_PlainFoldAndCompare"),
-    ("window frame after a page turn", "BM_FramePageTurnChangedRows", "BM_FramePageTurnWholeScreen"),
-    ("mixing 1 s, VK#14_01.MOD", "BM_MixOneSecond/0", "BM_RawLibraryMix/0"),
-    ("mixing 1 s, VK#14_02.MOD", "BM_MixOneSecond/1", "BM_RawLibraryMix/1"),
-    ("mixing 1 s, VK#14_03.S3M", "BM_MixOneSecond/2", "BM_RawLibraryMix/2"),
+    ("FLI decoding, URHAJO1.FLI", "BM_OurDecoder/0", "BM_LibavcodecFlic/0", None),
+    ("FLI decoding, URHAJO2.FLI", "BM_OurDecoder/1", "BM_LibavcodecFlic/1", None),
+    ("PCX screen picture vs libavcodec", "BM_ShowScreenPicture", "BM_LibavPcx", 1.0),
+    ("PCX screen picture vs plain RLE", "BM_ShowScreenPicture", "BM_PlainRleDecode", None),
+    ("FillScreen vs memset", "BM_FillScreen", "BM_MemsetScreen", 10.0),
+    ("data file into XMS vs read+XOR+copy", "BM_XmsUpload", "BM_PlainReadXorCopy", 1.5),
+    ("search of the issue vs SIMD yardstick", "BM_RunSearchXms", "BM_SimdYardstick", 3.0),
+    ("KIMENT per row, 30x demo vs demo (CPU)", "BM_KimentPerRow/30", "BM_KimentPerRow/1", 1.2),
+    ("window frame after a page turn", "BM_FramePageTurnChangedRows", "BM_FramePageTurnWholeScreen", None),
+    ("mixing 1 s, VK#14_01.MOD", "BM_MixOneSecond/0", "BM_RawLibraryMix/0", None),
+    ("mixing 1 s, VK#14_02.MOD", "BM_MixOneSecond/1", "BM_RawLibraryMix/1", None),
+    ("mixing 1 s, VK#14_03.S3M", "BM_MixOneSecond/2", "BM_RawLibraryMix/2", None),
 ]
+
+# Figures with a goal of their own: (what, benchmark, how to read it, goal ms).
+LIMITS = [
+    ("page turn, PgDn to converted frame", "BM_PageTurnToFrame", "turn_us", 0.2),
+    ("KIMENT, full-size issue (CPU)", "BM_KimentFullIssue", "cpu", 30.0),
+]
+
+# Benchmarks whose figure is CPU time (their wall time waits for the disk).
+CPU_FIGURES = {"BM_KimentFullIssue"}
+# Benchmarks measured per item: the figure is the time of one item.
+PER_ITEM = {"BM_KimentPerRow/1", "BM_KimentPerRow/30"}
 
 
 def run_benchmarks():
@@ -42,13 +58,18 @@ def run_benchmarks():
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     with open(out) as f:
         data = json.load(f)
-    results = {}
+    results, extra = {}, {}
     for b in data["benchmarks"]:
         if b.get("error_occurred"):
             continue
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-        results[b["name"]] = b["real_time"] * scale  # milliseconds
-    return results
+        name = b["name"]
+        if name in PER_ITEM:
+            results[name] = 1e3 / b["items_per_second"]  # CPU milliseconds per item
+        else:
+            results[name] = b["cpu_time" if name in CPU_FIGURES else "real_time"] * scale  # milliseconds
+        extra[name] = {"cpu": b["cpu_time"] * scale, "turn_us": b.get("turn_us", 0.0) / 1e3}
+    return results, extra
 
 
 def demo_folder():
@@ -88,20 +109,37 @@ def ms(v):
     return f"{v:.3f}" if v >= 0.01 else f"{v:.2e}"
 
 
+def goal_text(ratio, goal):
+    if goal is None:
+        return f"{'':>8} {'':4}"
+    return f"{'<= ' + format(goal, 'g'):>8} {'ok' if ratio <= goal else 'OVER':4}"
+
+
 def main():
     peak_headless = peak_memory_headless()
-    w = bench_window.window_figures(BUILD, int(os.environ.get("BENCH_XVFB_DISPLAY", 150 + os.getpid() % 50)))
-    results = run_benchmarks()
-    print(f"{'benchmark':40} {'ours ms':>10} {'peer ms':>10} {'ours/peer':>10}")
-    print("-" * 73)
-    for what, ours, peer in PAIRS:
+    display = os.environ.get("VK14_BENCH_DISPLAY", "").lstrip(":") or str(150 + os.getpid() % 50)
+    w = bench_window.window_figures(BUILD, int(display))
+    results, extra = run_benchmarks()
+    print(f"{'benchmark':42} {'ours ms':>10} {'peer ms':>10} {'ours/peer':>10} {'goal':>8}")
+    print("-" * 87)
+    for what, ours, peer, goal in PAIRS:
         a, b = results.get(ours), results.get(peer)
         if a is None or b is None:
-            print(f"{what:40} {'-' if a is None else f'{a:.3f}':>10} {'-' if b is None else f'{b:.3f}':>10}"
+            print(f"{what:42} {'-' if a is None else ms(a):>10} {'-' if b is None else ms(b):>10}"
                   f" {'n/a':>10}")
             continue
-        print(f"{what:40} {ms(a):>10} {ms(b):>10} {a / b:10.2f}")
-    others = sorted(set(results) - {n for _, o, p in PAIRS for n in (o, p)})
+        print(f"{what:42} {ms(a):>10} {ms(b):>10} {a / b:10.2f} {goal_text(a / b, goal)}")
+    print()
+    print(f"{'figure with a goal':42} {'ours ms':>10} {'goal ms':>10} {'ours/goal':>10}")
+    print("-" * 87)
+    for what, name, how, goal in LIMITS:
+        if name not in extra:
+            print(f"{what:42} {'-':>10} {goal:10.3f}")
+            continue
+        v = extra[name][how]
+        print(f"{what:42} {ms(v):>10} {goal:10.3f} {v / goal:10.2f} {'ok' if v <= goal else 'OVER':>8}")
+    used = {n for _, o, p, _ in PAIRS for n in (o, p)} | {n for _, n, _, _ in LIMITS}
+    others = sorted(set(results) - used)
     if others:
         print("\nwithout a peer:")
         for name in others:

@@ -1,6 +1,7 @@
 #include "host/places.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -59,7 +60,8 @@ Places ChoosePlaces(const PlaceFacts& facts) {
   Places places;
   const std::string user_folder = facts.data_home.empty() ? "" : facts.data_home + "/vornikal14";
   places.drive_c = (user_folder.empty() ? std::string("vornikal14") : user_folder) + "/drive_c";
-  if (facts.table_given || facts.current_has_issue || facts.exe_folder.empty()) return places;
+  const bool magazine_folder = facts.current_has_issue && !facts.current_is_exe_folder;
+  if (facts.table_given || magazine_folder || facts.exe_folder.empty()) return places;
   if (facts.exe_folder_has_issue) {
     places.issue_folder = facts.exe_folder;
   } else if (facts.share_folder_has_issue) {
@@ -85,6 +87,10 @@ PlaceFacts GatherPlaceFacts(bool table_given) {
   facts.current_has_issue = HoldsIssue(".");
   facts.exe_folder = ExecutableFolder();
   if (!facts.exe_folder.empty()) {
+    struct stat here {
+    }, exe{};
+    facts.current_is_exe_folder = ::stat(".", &here) == 0 && ::stat(facts.exe_folder.c_str(), &exe) == 0 &&
+                                  here.st_dev == exe.st_dev && here.st_ino == exe.st_ino;
     facts.exe_folder_has_issue = HoldsIssue(facts.exe_folder);
     facts.share_folder = Tidy(facts.exe_folder + kShareSuffix);
     facts.share_folder_has_issue = HoldsIssue(facts.share_folder);

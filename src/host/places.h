@@ -2,9 +2,11 @@
 //
 // A folder that holds VK#14.DAT is the magazine's folder, as under DOS: the
 // reader run there reads that issue and keeps its settings and exports
-// beside it. Run anywhere else, it reads the issue installed with it (beside
-// the executable in a build folder, ../share/vornikal14 in an install) as a
-// read-only source and keeps the user's files in the user's data folder.
+// beside it. Run anywhere else, or in the folder of its own executable (a
+// build folder), it reads the issue installed with it (beside the
+// executable in a build folder, ../share/vornikal14 in an install) as a
+// read-only source and keeps the user's files in the user's data folder, so
+// a clean rebuild loses none of them.
 #pragma once
 
 #include <string>
@@ -13,8 +15,9 @@ namespace host {
 
 struct PlaceFacts {
   bool current_has_issue = false;  // an entry VK#14.DAT in the current folder
-  bool table_given = false;        // --issue-table: a fixture issue in the current folder
-  std::string exe_folder;          // folder of the running executable ("" unknown)
+  bool current_is_exe_folder = false;
+  bool table_given = false;  // --issue-table: a fixture issue in the current folder
+  std::string exe_folder;    // folder of the running executable ("" unknown)
   bool exe_folder_has_issue = false;
   std::string share_folder;  // exe_folder/../share/vornikal14, tidied
   bool share_folder_has_issue = false;

@@ -12,6 +12,7 @@
 #include "graphics/text.h"
 #include "input/input.h"
 #include "reader/page.h"
+#include "reader/search_scan.h"
 #include "session/history.h"
 
 namespace vk {
@@ -30,6 +31,11 @@ const std::array<uint8_t, 256>& FoldTable() {
     return t;
   }();
   return table;
+}
+
+const BlockFold& Fold() {
+  static const BlockFold fold(FoldTable());
+  return fold;
 }
 
 bool IsSearchable(const DirectoryEntry& e) {
@@ -72,6 +78,7 @@ PString ScanArticle(const DirectoryEntry& row, const PString& folded, Totals& to
   ArchiveState& a = Archive();
   SearchState& s = Search();
   const auto& fold = FoldTable();
+  const BlockFold& block_fold = Fold();
   const uint8_t* term = reinterpret_cast<const uint8_t*>(folded.data());
   const size_t length = folded.size();
 
@@ -80,11 +87,20 @@ PString ScanArticle(const DirectoryEntry& row, const PString& folded, Totals& to
   ReadArchive(row.Offset, a.TextWindow.data(), std::clamp<int32_t>(row.Size, 0, WindowSize));
   int32_t entry_pos = 1;
   int32_t window_pos = 1;
-  // Kept in locals: stores into the window may alias anything reached
-  // through memory, which would reload these on every byte.
-  uint16_t* counts = s.PageHitCounts;
   uint32_t line = 0;
   uint32_t hits = 0;
+  // Body hits count on their page; pages past the counters count in the
+  // total only.
+  struct HitCounter {
+    uint16_t* counts;
+    uint32_t* hits;
+  } counter{s.PageHitCounts, &hits};
+  const HitSink hit_sink = [](void* context, uint32_t hit_line) {
+    auto* c = static_cast<HitCounter*>(context);
+    const uint32_t page = hit_line / kPageRows + (hit_line % kPageRows > 0 ? 1 : 0);
+    if (page <= kMaxCountedPages) ++c->counts[page];
+    ++*c->hits;
+  };
   size_t k = 1;
   bool in_title = true;
   PString title;
@@ -116,21 +132,11 @@ PString ScanArticle(const DirectoryEntry& row, const PString& folded, Totals& to
         k = 1;
       }
     }
-    for (; i < run; ++i) {
-      const uint8_t c = fold[p[i]];
-      p[i] = c;
-      line += c == kCR ? 1 : 0;
-      if (length == 0) continue;
-      if (term[k - 1] != c) {
-        k = 1;
-      } else if (k < length) {
-        ++k;
-      } else {
-        const uint32_t page = line / kPageRows + (line % kPageRows > 0 ? 1 : 0);
-        if (page <= kMaxCountedPages) ++counts[page];
-        ++hits;
-        k = 1;
-      }
+    if (!in_title) {
+      ScanState state{line, k};
+      ScanBody(p + i, static_cast<size_t>(run - i), block_fold, term, length, state, hit_sink, &counter);
+      line = state.line;
+      k = state.k;
     }
     entry_pos += run;
     window_pos += run;

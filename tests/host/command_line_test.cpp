@@ -1,6 +1,8 @@
 // The reader's command line end to end, and where it finds the issue.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "host/command_line.h"
 #include "host/places.h"
 #include "support/run.h"
@@ -86,23 +88,29 @@ TEST(Places, IssueAndUserFilesByWhereTheReaderRuns) {
     host::PlaceFacts facts;
     host::Places places;
   } cases[] = {
+      // facts: current holds VK#14.DAT, current is the executable's folder,
+      // issue table given, executable folder, it holds the issue, share
+      // folder, it holds the issue, user data home.
       {"magazine folder",
-       {true, false, "/usr/bin", false, "/usr/share/vornikal14", true, "/home/u/.local/share"},
+       {true, false, false, "/usr/bin", false, "/usr/share/vornikal14", true, "/home/u/.local/share"},
        {"", "", "/home/u/.local/share/vornikal14/drive_c"}},
       {"fixture issue table",
-       {false, true, "/b", true, "/share/vornikal14", false, "/d"},
+       {false, false, true, "/b", true, "/share/vornikal14", false, "/d"},
        {"", "", "/d/vornikal14/drive_c"}},
       {"installed",
-       {false, false, "/usr/bin", false, "/usr/share/vornikal14", true, "/d"},
+       {false, false, false, "/usr/bin", false, "/usr/share/vornikal14", true, "/d"},
        {"/d/vornikal14", "/usr/share/vornikal14", "/d/vornikal14/drive_c"}},
-      {"build folder",
-       {false, false, "/src/build", true, "/src/share/vornikal14", false, "/d"},
+      {"build folder, run from elsewhere",
+       {false, false, false, "/src/build", true, "/src/share/vornikal14", false, "/d"},
+       {"/d/vornikal14", "/src/build", "/d/vornikal14/drive_c"}},
+      {"build folder, run inside it",
+       {true, true, false, "/src/build", true, "/src/share/vornikal14", false, "/d"},
        {"/d/vornikal14", "/src/build", "/d/vornikal14/drive_c"}},
       {"no issue anywhere",
-       {false, false, "/opt/x", false, "/opt/share/vornikal14", false, "/d"},
+       {false, false, false, "/opt/x", false, "/opt/share/vornikal14", false, "/d"},
        {"", "", "/d/vornikal14/drive_c"}},
       {"no home",
-       {false, false, "/usr/bin", false, "/usr/share/vornikal14", true, ""},
+       {false, false, false, "/usr/bin", false, "/usr/share/vornikal14", true, ""},
        {"", "/usr/share/vornikal14", "vornikal14/drive_c"}},
   };
   for (const auto& c : cases) {
@@ -111,6 +119,32 @@ TEST(Places, IssueAndUserFilesByWhereTheReaderRuns) {
     EXPECT_EQ(got.issue_folder, c.places.issue_folder) << c.what;
     EXPECT_EQ(got.drive_c, c.places.drive_c) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Before: run inside its build folder the reader kept the bookmarks there,
+// and a clean rebuild deleted them. Now they go to the user's data folder.
+TEST(Places, ARunInsideTheBuildFolderKeepsNothingThere) {
+  const std::string home = vktest::MakeTempDir("build-run-home");
+  const std::string build = VK14_BUILD_DIR;
+  const bool settings_before = vktest::FileExists(build + "/VK#14.CFG");
+  const bool sound_before = vktest::FileExists(build + "/SOUND.CFG");
+  vktest::ReaderOptions options;
+  options.cwd = build;
+  options.shell_prefix = "XDG_DATA_HOME='" + home + "'";
+  options.script = "key Enter\nwait 15000\nkey Enter\nwait 500\nkey Alt+4\nwait 300\n";
+  options.args = {"--drive-c", home + "/c", "--audio", "off", "NOANIM"};
+  const vktest::ReaderRun run = vktest::RunReader(options);
+  std::remove((build + "/script.vks").c_str());
+  std::remove((build + "/stderr.txt").c_str());
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_EQ(vktest::FileSize(home + "/vornikal14/VK#14.CFG"), 772u);
+  EXPECT_EQ(vktest::FileSize(home + "/vornikal14/SOUND.CFG"), 14u);
+  EXPECT_EQ(vktest::FileExists(build + "/VK#14.CFG"), settings_before);
+  EXPECT_EQ(vktest::FileExists(build + "/SOUND.CFG"), sound_before);
 }
 
 }  // namespace

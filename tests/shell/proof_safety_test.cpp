@@ -5,8 +5,10 @@
 // drive C changed, and the data file holds what it should.
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -420,6 +422,61 @@ TEST(ProofSafety, ASecondReaderOfTheIssueTouchesNothing) {
   ExpectCleanEnd(place.Run(std::string(kToMenu) + kSession, {"NOXMS"}));
   ::close(reader);
   EXPECT_EQ(ReadWholeFile(system.string()), dat);
+}
+
+// Two real readers: the first in a window of SDL's dummy video driver, which
+// runs on the real clock until it is told to end; the second one, started
+// while the first reads, ends at once and changes nothing.
+TEST(ProofSafety, TwoReadersOnOneFolder) {
+  for (const bool noxms : {false, true}) {
+    SCOPED_TRACE(noxms ? "NOXMS" : "XMS copy");
+    const Place place("safety-two");
+    const std::string out_path = (place.outer / "first.out").string();
+    const std::string dat = place.Dat();
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+      ::chdir(place.run.c_str());
+      ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      const std::string drive_c = place.drive_c.string();
+      ::execl(VK14_BINARY, VK14_BINARY, "--drive-c", drive_c.c_str(), "--audio", "off", "NOANIM",
+              noxms ? "NOXMS" : "NOSOUND", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // The first reader holds the issue once its banner (NOXMS) or its XMS
+    // line is out.
+    bool started = false;
+    for (int i = 0; i < 200 && !started; ++i) {
+      ::usleep(50 * 1000);
+      started = ReadWholeFile(out_path).find(noxms ? "VORNIKAL #14 *" : "Kész!") != std::string::npos;
+    }
+    int status = 0;
+    if (!started || ::waitpid(first, &status, WNOHANG) != 0) {
+      ::kill(first, SIGKILL);
+      ::waitpid(first, &status, 0);
+      GTEST_SKIP() << "no window of SDL's dummy driver: " << ReadWholeFile(out_path);
+    }
+    ::usleep(300 * 1000);
+    const Listing folder = place.RunFolder();
+    const vktest::ReaderRun second = place.Run(std::string(kToMenu) + kSession, {"SETUP"});
+    EXPECT_EQ(second.exit_code, 75);
+    EXPECT_EQ(second.out, "A VORNIKAL #14 már nyitva van: ezt a számot egy másik olvasó használja.\n");
+    EXPECT_EQ(place.RunFolder(), folder);
+    ::kill(first, SIGTERM);
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(out_path);
+    EXPECT_EQ(vktest::FileSize((place.run / "VK#14.CFG").string()), 772u);
+    const std::string after = place.Dat();
+    if (noxms) {
+      EXPECT_EQ(static_cast<int64_t>(after.size()), DemoRows()["SEARCH.TXT"].offset + 2);
+    } else {
+      EXPECT_EQ(after, dat);
+    }
+  }
 }
 
 // Before: a data file the user cannot write was "missing". Now it is read

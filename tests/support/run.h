@@ -27,7 +27,7 @@ struct ReaderOptions {
   std::vector<std::string> args;  // extra arguments (host options, switches)
   std::string binary;             // default: the demo issue's vk14
   bool headless = true;
-  std::string shell_prefix;       // shell words run before the reader, e.g. "ulimit -f 0 &&"
+  std::string shell_prefix;  // shell words run before the reader, e.g. "ulimit -f 0 &&"
 };
 
 // Runs the reader; screenshots of `shot NAME` lines land in cwd/NAME.png.

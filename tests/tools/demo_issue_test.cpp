@@ -34,7 +34,12 @@ const Issue& DemoIssue() {
   return issue;
 }
 
+// The issue's figures hold for the pictures the tool draws, not for the
+// builder's stand-ins of a quick build without art.
+bool DrawnPictures() { return fs::exists(kAssets / "pcxgen.stamp"); }
+
 TEST(DemoIssue, TheXmsLineFillsItsBracket) {
+  if (!DrawnPictures()) GTEST_SKIP() << "the issue was built with stand-in pictures";
   const std::string dir = vktest::PrepareDemoRun("demo-xms");
   const vktest::ReaderRun run =
       vktest::RunReader({dir, "wait 100\n", {"--audio", "off", "NOSOUND", "NOANIM"}});
@@ -142,7 +147,7 @@ std::vector<LaidOutPage> LayOutPages(const std::string& text, std::vector<int>& 
 }
 
 TEST(DemoIssue, LinesLinksAndPicturesStayInsideTheTextGrid) {
-  if (!fs::exists(kAssets / "pcxgen")) GTEST_SKIP() << "the picture tool has not drawn the pictures";
+  if (!DrawnPictures()) GTEST_SKIP() << "the issue was built with stand-in pictures";
   std::map<std::string, const Entry*> by_name;
   for (const Entry& e : DemoIssue().entries) by_name[e.name] = &e;
   for (const Entry& e : DemoIssue().entries) {

@@ -45,9 +45,10 @@ struct Expected {
 };
 
 const Expected kModules[] = {
-    {"VK#14_01.MOD", "Protracker", 4, 60.0, 1080, "M.K."},
-    {"VK#14_02.MOD", "Protracker", 4, 45.0, 1080, "M.K."},
-    {"VK#14_03.S3M", "Scream Tracker 3", 8, 45.0, 44, "SCRM"},
+    {"VK#14_01.MOD", "Protracker", 4, 180.0, 1080, "M.K."},
+    {"VK#14_02.MOD", "Protracker", 4, 180.0, 1080, "M.K."},
+    {"VK#14_03.S3M", "Scream Tracker 3", 8, 180.0, 44, "SCRM"},
+    {"VK#14_04.MOD", "Protracker", 4, 180.0, 1080, "M.K."},
 };
 
 class ModgenModules : public ::testing::Test {

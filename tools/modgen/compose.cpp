@@ -196,4 +196,48 @@ void PutFx(Pattern& p, int row, int channel, Fx fx, uint8_t param) {
   c.param = param;
 }
 
+int PutBroken(Pattern& p, int channel, int row, std::string_view chords, int step_rows, int octave_c,
+              const Voice& voice) {
+  for (std::string_view raw : Tokens(chords)) {
+    Token t = Split(raw);
+    size_t used = 0;
+    const int pc = RootClass(t.head, used);
+    const bool minor = used < t.head.size() && t.head[used] == 'm';
+    const int third = minor ? 3 : 4;
+    const int figure[6] = {0, third, 7, 12, 7, third};
+    const int end = row + t.rows;
+    Check(end);
+    for (int r = row, k = 0; r < end; r += step_rows, ++k) {
+      Cell& c = p.at(r, channel);
+      c.note = octave_c + pc + figure[k % 6] + voice.transpose;
+      c.instrument = voice.instrument;
+      c.volume = voice.volume;
+    }
+    row = end;
+  }
+  return row;
+}
+
+void Transpose(Pattern& p, int channel, int semitones) {
+  for (int r = 0; r < kRows; ++r) {
+    Cell& c = p.at(r, channel);
+    if (c.note >= 0) c.note += semitones;
+  }
+}
+
+void ClearChannel(Pattern& p, int channel) {
+  for (int r = 0; r < kRows; ++r) p.at(r, channel) = Cell{};
+}
+
+void EndAfter(Pattern& p, int row) {
+  for (int ch = 0; ch < p.channels; ++ch) {
+    Cell& c = p.at(row, ch);
+    if (c.fx == Fx::kNone && c.volume < 0 && c.note != kNoteOff) {
+      c.fx = Fx::kPatternBreak;
+      return;
+    }
+  }
+  throw std::runtime_error("no free cell for the pattern break");
+}
+
 }  // namespace modgen

@@ -50,4 +50,19 @@ void PutEcho(Pattern& p, int from_channel, int to_channel, int delay, int volume
 
 void PutFx(Pattern& p, int row, int channel, Fx fx, uint8_t param);
 
+// Broken chords over chord symbols (as PutChords reads them): root, third,
+// fifth, octave, fifth, third, ... one note every 'step_rows' rows, the
+// root in the octave from 'octave_c' (a MIDI C) upwards.
+int PutBroken(Pattern& p, int channel, int row, std::string_view chords, int step_rows, int octave_c,
+              const Voice& voice);
+
+// Every note of one channel moved by 'semitones'.
+void Transpose(Pattern& p, int channel, int semitones);
+
+// One channel emptied.
+void ClearChannel(Pattern& p, int channel);
+
+// The pattern ends after 'row' (a pattern break placed in a free cell).
+void EndAfter(Pattern& p, int row);
+
 }  // namespace modgen

@@ -1,4 +1,4 @@
-// vk14_modgen OUTDIR: composes the three modules and writes them.
+// vk14_modgen OUTDIR: composes the four modules and writes them.
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     };
     Job jobs[] = {{"VK#14_01.MOD", modgen::WriteMod(modgen::ComposeOdaat())},
                   {"VK#14_02.MOD", modgen::WriteMod(modgen::ComposeEjjel())},
-                  {"VK#14_03.S3M", modgen::WriteS3m(modgen::ComposeCsillag())}};
+                  {"VK#14_03.S3M", modgen::WriteS3m(modgen::ComposeCsillag())},
+                  {"VK#14_04.MOD", modgen::WriteMod(modgen::ComposeVonat())}};
     for (const Job& job : jobs) {
       std::string path = dir + "/" + job.name;
       if (!WriteFile(path, job.bytes)) {

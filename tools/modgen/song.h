@@ -71,5 +71,6 @@ std::vector<uint8_t> WriteS3m(const Song& song);
 Song ComposeOdaat();    // VK#14_01.MOD
 Song ComposeEjjel();    // VK#14_02.MOD
 Song ComposeCsillag();  // VK#14_03.S3M
+Song ComposeVonat();    // VK#14_04.MOD
 
 }  // namespace modgen

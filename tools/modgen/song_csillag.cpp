@@ -1,6 +1,8 @@
 // "Csillag": an upbeat E minor piece at 140 BPM for eight channels: kick
 // and snare, hats, bass, a square lead with its echo, chords, a plucked
-// sixteenth-note arpeggio and a counter line.
+// sixteenth-note arpeggio and a counter line. Three minutes: intro, verse
+// and turn, the verse again with the guitar, a breakdown, a drum break, a
+// solo section in G, the verse an octave up, the end.
 #include <string>
 
 #include "compose.h"
@@ -10,7 +12,19 @@ namespace modgen {
 
 namespace {
 
-enum Instrument { kKick = 1, kSnare, kHat, kOpenHat, kBass, kLead, kPadMinor, kPadMajor, kPluck };
+enum Instrument {
+  kKick = 1,
+  kSnare,
+  kHat,
+  kOpenHat,
+  kBass,
+  kLead,
+  kPadMinor,
+  kPadMajor,
+  kPluck,
+  kGuitar,
+  kCrash
+};
 enum Channel { kBeatCh = 0, kHatCh, kBassCh, kLeadCh, kEchoCh, kPadCh, kArpCh, kCounterCh };
 
 const DrumKit kKit{kKick, kSnare, kHat, kOpenHat};
@@ -49,6 +63,13 @@ Pattern Frame(const char* chords, const std::string& arp, int arp_volume) {
   return p;
 }
 
+void Crash(Pattern& p) {
+  Cell& c = p.at(0, kHatCh);
+  c = Cell{};
+  c.note = 60;
+  c.instrument = kCrash;
+}
+
 void Beat(Pattern& p, bool fill) {
   for (int bar = 0; bar < 4; ++bar) {
     bool last = fill && bar == 3;
@@ -67,8 +88,9 @@ Song ComposeCsillag() {
   song.tempo = 140;
   song.pan = {7, 9, 8, 5, 11, 3, 12, 10};
   song.samples = {MakeKick(),         MakeSnare(),         MakeClosedHat(),
-                  MakeOpenHat(),      MakeBass(),          MakeLead(0.5, "square lead"),
-                  MakePadChord(true), MakePadChord(false), MakePluck()};
+                  MakeOpenHat(),      MakeBass(),          MakeLead(0.5, "square lead", LeadRange::kWide),
+                  MakePadChord(true), MakePadChord(false), MakePluck(),
+                  MakeGuitar(),       MakeCrash()};
 
   Pattern intro = Frame(kVerse, kVerseArp, 22);
   for (int bar = 0; bar < 4; ++bar) PutDrums(intro, kHatCh, bar * 16, "h.h.h.h.h.h.h.H.", kKit);
@@ -110,14 +132,63 @@ Song ComposeCsillag() {
     PutDrums(outro, kHatCh, bar * 16, "h.h.h.h.h.h.h.h.", kKit);
   }
   PutDrums(outro, kBeatCh, 48, "k...............", kKit);
+  PutDrums(outro, kHatCh, 48, "h...h...h...h.h.", kKit);
   PutBass(outro, kBassCh, 0, "E:16 C:16 D:16 E:16", "0 - - - 7 - 12 -", 2, kBassVoice);
   PutMelody(outro, kLeadCh, 0, "e5:16 c5:16 d5:8 f#5:8 e5:16", kLeadVoice);
   PutEcho(outro, kLeadCh, kEchoCh, 3, 18);
-  for (int row = 50; row < 64; ++row)
-    for (int ch : {kBassCh, kLeadCh, kEchoCh, kPadCh, kArpCh}) PutFx(outro, row, ch, Fx::kVolumeSlide, 0x02);
+  // A fade that stops short of silence: the intro follows at once.
+  for (int row = 50; row < 64; row += 2)
+    for (int ch : {kBassCh, kLeadCh, kEchoCh, kPadCh, kArpCh}) PutFx(outro, row, ch, Fx::kVolumeSlide, 0x01);
 
-  song.patterns = {intro, intro2, verse, turn, breakdown, outro};
-  song.orders = {0, 1, 2, 3, 4, 2, 3, 5};
+  // 6, 7: verse and turn with the guitar picking in the counter line's place.
+  Pattern verse_guitar = verse;
+  ClearChannel(verse_guitar, kCounterCh);
+  PutBroken(verse_guitar, kCounterCh, 0, kVerse, 2, 52, Voice{kGuitar, 0, 34, 0});
+  Crash(verse_guitar);
+  Pattern turn_guitar = turn;
+  ClearChannel(turn_guitar, kCounterCh);
+  PutBroken(turn_guitar, kCounterCh, 0, kTurn, 2, 52, Voice{kGuitar, 0, 34, 0});
+
+  // 8: a drum break: the beat, the hats and the bass alone.
+  Pattern drums(8);
+  Beat(drums, true);
+  PutBass(drums, kBassCh, 0, kVerse, "0 x 12 0 x 0 12 x", 2, kBassVoice);
+  Crash(drums);
+
+  // 9, 10: a solo over G D Em C, the lead free and the guitar behind it.
+  constexpr const char* kSolo = "G:16 D:16 Em:16 C:16";
+  const std::string solo_arp = Arps({{67, false}, {62, false}, {64, true}, {60, false}});
+  Pattern solo1 = Frame(kSolo, solo_arp, 24);
+  Beat(solo1, false);
+  Crash(solo1);
+  PutBass(solo1, kBassCh, 0, kSolo, "0 0 12 0 x 0 12 7", 2, kBassVoice);
+  PutMelody(solo1, kLeadCh, 0,
+            "d5:2 g5:2 b5:2 a5:2 g5:4 d5:4  f#5:2 a5:2 d6:4 c6:2 b5:2 a5:4 "
+            "g5:2 e5:2 b4:2 e5:2 g5:4 b5:4  c6:4 b5:2 a5:2 g5:4 e5:4",
+            kLeadVoice);
+  PutEcho(solo1, kLeadCh, kEchoCh, 3, 18);
+  PutBroken(solo1, kCounterCh, 0, kSolo, 4, 52, Voice{kGuitar, 0, 30, 0});
+  Pattern solo2 = Frame(kSolo, solo_arp, 24);
+  Beat(solo2, true);
+  PutBass(solo2, kBassCh, 0, kSolo, "0 0 12 0 x 0 12 7", 2, kBassVoice);
+  PutMelody(solo2, kLeadCh, 0,
+            "b5:6 a5:2 g5:4 d5:4  a5:6 f#5:2 d5:8  "
+            "e5:2 f#5:2 g5:2 b5:2 e6:8  e6:4 d6:4 c6:4 g5:4",
+            kLeadVoice);
+  PutEcho(solo2, kLeadCh, kEchoCh, 3, 18);
+  PutBroken(solo2, kCounterCh, 0, kSolo, 4, 52, Voice{kGuitar, 0, 30, 0});
+
+  // 11, 12: verse and turn an octave up.
+  Pattern verse_high = verse_guitar;
+  Transpose(verse_high, kLeadCh, 12);
+  Transpose(verse_high, kEchoCh, 12);
+  Pattern turn_high = turn_guitar;
+  Transpose(turn_high, kLeadCh, 12);
+  Transpose(turn_high, kEchoCh, 12);
+
+  song.patterns = {intro,       intro2, verse, turn,  breakdown,  outro,    verse_guitar,
+                   turn_guitar, drums,  solo1, solo2, verse_high, turn_high};
+  song.orders = {0, 1, 2, 3, 6, 7, 4, 8, 9, 10, 9, 10, 2, 3, 11, 12, 4, 1, 6, 7, 8, 9, 10, 11, 12, 2, 3, 5};
   return song;
 }
 

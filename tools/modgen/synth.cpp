@@ -11,7 +11,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kMelodicRate = 8287;  // sounds at C-2 in a MOD
-constexpr uint32_t kDrumRate = 16574;    // sounds at C-3 in a MOD
+// Drums are sampled at the rate of B-3, the highest note of a MOD, so that
+// hats and snares keep their top up to 15 kHz.
+const uint32_t kDrumRate = static_cast<uint32_t>(std::lround(kMelodicRate * std::exp2(23.0 / 12.0)));
 
 // Deterministic noise (the output must not change between builds).
 struct Noise {
@@ -81,66 +83,139 @@ Sample SingleCycleInstrument(const char* name, int cycle, int attack_cycles, dou
 Sample MakeKick() {
   const int n = static_cast<int>(kDrumRate * 0.34);
   std::vector<double> w(n);
+  Noise noise;
   double phase = 0;
   for (int i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / kDrumRate;
-    double freq = 48 + 110 * std::exp(-t * 28);
+    double freq = 48 + 130 * std::exp(-t * 30);
     phase += freq / kDrumRate;
     double body = std::sin(2 * kPi * phase) * std::exp(-t * 9);
-    double click = (i < 40) ? (1.0 - i / 40.0) * 0.5 : 0;
-    w[i] = std::tanh(1.6 * (body + click));
+    // The beater: a short burst of noise and a high click on top.
+    double click = std::exp(-t * 260) * (0.35 * noise.Next() + 0.4 * std::sin(2 * kPi * 1800 * t));
+    w[i] = std::tanh(1.6 * body) + click;
   }
-  Sample s{"kick", Quantise(w), 0, 0, 64, kDrumRate, 60};
-  return s;
+  return Sample{"kick", Quantise(w), 0, 0, 50, kDrumRate, 60};
 }
 
 Sample MakeSnare() {
-  const int n = static_cast<int>(kDrumRate * 0.22);
+  const int n = static_cast<int>(kDrumRate * 0.26);
   std::vector<double> w(n);
   Noise noise;
-  double lp = 0;
-  for (int i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / kDrumRate;
-    double tone = std::sin(2 * kPi * 185 * t) * std::exp(-t * 30) * 0.7;
-    double nz = noise.Next();
-    lp += 0.55 * (nz - lp);  // soften the top a little
-    w[i] = tone + lp * std::exp(-t * 16);
-  }
-  return Sample{"snare", Quantise(w), 0, 0, 60, kDrumRate, 60};
-}
-
-namespace {
-Sample HatOf(const char* name, double seconds, double decay, uint32_t seed) {
-  const int n = static_cast<int>(kDrumRate * seconds);
-  std::vector<double> w(n);
-  Noise noise;
-  noise.state = seed;
   double prev = 0;
   for (int i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / kDrumRate;
+    double shell =
+        (std::sin(2 * kPi * 180 * t) + 0.5 * std::sin(2 * kPi * 330 * t)) * std::exp(-t * 32) * 0.6;
     double nz = noise.Next();
-    double hp = nz - prev;  // first difference: a bright, thin noise
+    // The wires: white noise with its lowest part taken off, a crack first.
+    double bright = nz - 0.6 * prev;
     prev = nz;
-    w[i] = hp * std::exp(-t * decay);
+    double wires = bright * (0.75 * std::exp(-t * 13) + 0.6 * std::exp(-t * 90));
+    w[i] = shell + wires;
   }
-  return Sample{name, Quantise(w, 110.0), 0, 0, 40, kDrumRate, 60};
+  return Sample{"snare", Quantise(w), 0, 0, 62, kDrumRate, 60};
 }
+
+namespace {
+
+// A metallic ring: square waves at inharmonic frequencies, as cymbals of
+// drum machines are made, mixed with noise whose low part is removed.
+std::vector<double> Metal(int n, double decay, double metal_gain, uint32_t seed) {
+  static const double kRatios[6] = {1.0, 1.342, 1.2312, 1.6532, 1.9523, 2.1523};
+  const double base = 3100.0;
+  std::vector<double> w(n);
+  Noise noise;
+  noise.state = seed;
+  double prev = 0, hp = 0;
+  for (int i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / kDrumRate;
+    double m = 0;
+    for (double r : kRatios) m += std::sin(2 * kPi * base * r * t) > 0 ? 1.0 : -1.0;
+    double nz = noise.Next();
+    hp = 0.6 * (hp + nz - prev);  // one-pole high-pass near 5 kHz
+    prev = nz;
+    w[i] = (metal_gain * m / 6.0 + hp) * std::exp(-t * decay) * std::min(1.0, i / 8.0);
+  }
+  return w;
+}
+
+Sample HatOf(const char* name, double seconds, double decay, uint32_t seed, uint8_t volume) {
+  std::vector<double> w = Metal(static_cast<int>(kDrumRate * seconds), decay, 0.35, seed);
+  return Sample{name, Quantise(w, 118.0), 0, 0, volume, kDrumRate, 60};
+}
+
 }  // namespace
 
-Sample MakeClosedHat() { return HatOf("closed hat", 0.07, 55, 0xBEEF01u); }
-Sample MakeOpenHat() { return HatOf("open hat", 0.32, 11, 0xBEEF02u); }
+Sample MakeClosedHat() { return HatOf("closed hat", 0.08, 48, 0xBEEF01u, 52); }
+Sample MakeOpenHat() { return HatOf("open hat", 0.42, 9, 0xBEEF02u, 46); }
+Sample MakeCrash() {
+  std::vector<double> w = Metal(static_cast<int>(kDrumRate * 1.5), 2.6, 0.5, 0xC0FFEEu);
+  return Sample{"crash", Quantise(w, 118.0), 0, 0, 44, kDrumRate, 60};
+}
 
 Sample MakeBass() {
   // 128 samples per cycle at 8287 Hz: C-2 sounds as C2 (64.7 Hz).
-  Sample s = SingleCycleInstrument("bass", 128, 24, 14.0, 4.0, 0.75, false, 0, 36);
-  s.volume = 56;
+  Sample s = SingleCycleInstrument("bass", 128, 24, 22.0, 7.0, 0.75, false, 0, 36);
+  s.volume = 36;
   return s;
 }
 
-Sample MakeLead(double duty, const char* name) {
-  Sample s = SingleCycleInstrument(name, 32, 10, 9.0, 5.0, 0.85, true, duty, 60);
-  s.volume = 40;
+Sample MakeLead(double duty, const char* name, LeadRange range) {
+  // Two pulse oscillators a little apart in pitch (a loop of 'kLoopCycles'
+  // cycles of one against one cycle more of the other, so the loop is
+  // seamless), a breath of noise in the attack and a bright start that
+  // settles: closer to a sampled synthesiser than a bare chip pulse.
+  const bool wide = range == LeadRange::kWide;
+  const int cycle = wide ? 64 : 32;
+  const uint32_t rate = wide ? kMelodicRate * 2 : kMelodicRate;
+  constexpr int kLoopCycles = 48;
+  const int attack = 14 * cycle;
+  const int loop = kLoopCycles * cycle;
+  const int max_h = cycle / 2 - 2;
+  std::vector<double> w(attack + loop);
+  Noise noise;
+  double breath = 0;
+  for (int i = 0; i < attack + loop; ++i) {
+    double k = std::min(1.0, static_cast<double>(i) / attack);
+    double tone = 40.0 + (14.0 - 40.0) * k;
+    double level = 1.0 + (0.8 - 1.0) * k;
+    double a = static_cast<double>(i) / cycle;
+    double b = a * (kLoopCycles + 1) / kLoopCycles;
+    breath += 0.5 * (noise.Next() - breath);
+    double v = PulseAt(a, max_h, duty, tone) + 0.7 * PulseAt(b, max_h, duty, tone) + 0.5 * breath * (1.0 - k);
+    w[i] = v * level;
+  }
+  Sample s{name, Quantise(w), static_cast<uint32_t>(attack), static_cast<uint32_t>(loop), 40, rate, 60};
   return s;
+}
+
+Sample MakeGuitar() {
+  // A plucked string (Karplus-Strong): a burst of noise circulating in a
+  // delay line one period long, softened a little on every round. Root C4
+  // at 16574 Hz, so a MOD plays it from C3 to B4.
+  const uint32_t rate = kMelodicRate * 2;
+  const double period = rate / 261.6256;
+  const int n = static_cast<int>(rate * 1.6);
+  std::vector<double> w(n);
+  Noise noise;
+  noise.state = 0x5EED5u;
+  const int whole = static_cast<int>(period);
+  const double frac = period - whole;
+  double lp = 0;
+  for (int i = 0; i < n; ++i) {
+    if (i <= whole) {
+      lp += 0.7 * (noise.Next() - lp);  // the pick: bright but not harsh
+      w[i] = lp;
+      continue;
+    }
+    // One period back, read between two samples, then averaged with its
+    // neighbour: the string's loss of highs.
+    double back = w[i - whole] * (1 - frac) + w[i - whole - 1] * frac;
+    double older = w[i - whole - 1] * (1 - frac) + (i - whole - 2 >= 0 ? w[i - whole - 2] : 0) * frac;
+    w[i] = 0.996 * (0.62 * back + 0.38 * older);
+  }
+  for (int i = 0; i < n; ++i) w[i] *= std::min(1.0, (n - i) / 800.0);  // no click at the end
+  return Sample{"guitar", Quantise(w), 0, 0, 48, rate, 60};
 }
 
 Sample MakePadChord(bool minor) {
@@ -162,7 +237,7 @@ Sample MakePadChord(bool minor) {
     for (const Voice& voice : voices) {
       double phase = static_cast<double>(voice.cycles) * i / n_loop;
       int max_h = std::max(1, static_cast<int>((n_loop / 2.0 * 0.8) / voice.cycles));
-      v += voice.gain * SawAt(phase, std::min(max_h, 24), 3.0);
+      v += voice.gain * SawAt(phase, std::min(max_h, 24), 6.0);
     }
     double env = (i < n_attack) ? std::sin(0.5 * kPi * i / n_attack) : 1.0;
     w[i] = v * env;
@@ -183,14 +258,14 @@ Sample MakeBell() {
   struct Partial {
     double ratio, gain, decay;
   };
-  const Partial partials[] = {
-      {1.0, 1.0, 2.6}, {2.0, 0.45, 4.5}, {3.0, 0.2, 7.0}, {4.16, 0.18, 11.0}, {5.43, 0.08, 16.0}};
+  const Partial partials[] = {{1.0, 1.0, 2.6},   {2.0, 0.5, 4.5},    {3.0, 0.3, 7.0},
+                              {4.16, 0.3, 10.0}, {5.43, 0.22, 14.0}, {6.8, 0.16, 20.0}};
   std::vector<double> w(n);
   for (int i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / kMelodicRate;
     double v = 0;
     for (const Partial& p : partials) {
-      if (p.ratio * f0 * 8 > kMelodicRate) continue;  // keep room when played up
+      if (p.ratio * f0 * 4 > kMelodicRate) continue;  // room for an octave up
       v += p.gain * std::sin(2 * kPi * p.ratio * f0 * t) * std::exp(-t * p.decay);
     }
     double attack = std::min(1.0, i / 24.0);
@@ -205,7 +280,7 @@ Sample MakePluck() {
   std::vector<double> w;
   for (int c = 0; c < cycles; ++c) {
     double t = static_cast<double>(c * cycle) / kMelodicRate;
-    double tone = 2.0 + 8.0 * std::exp(-t * 12);
+    double tone = 3.0 + 16.0 * std::exp(-t * 12);
     double level = std::exp(-t * 7);
     for (int i = 0; i < cycle; ++i)
       w.push_back(level * PulseAt(static_cast<double>(i) / cycle, cycle / 2 - 1, 0.5, tone));

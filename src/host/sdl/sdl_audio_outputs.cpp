@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -26,15 +28,26 @@ void ListDevices(std::string& default_name, std::vector<std::string>& named) {
 
 }  // namespace
 
+std::vector<std::string> OrderAudioOutputs(const std::string& reported_default,
+                                           const std::vector<std::string>& named) {
+  // A driver that cannot name its default output but lists one device
+  // plays through that one.
+  const std::string default_name = !reported_default.empty() ? reported_default
+                                   : named.size() == 1       ? named[0]
+                                                             : "";
+  std::vector<std::string> outputs{default_name.empty() ? kDefaultOutput : default_name};
+  for (const std::string& device : named) {
+    if (device.empty() || device == default_name) continue;
+    if (std::find(outputs.begin() + 1, outputs.end(), device) == outputs.end()) outputs.push_back(device);
+  }
+  return outputs;
+}
+
 std::vector<std::string> SdlAudioOutputs() {
   std::string default_name;
   std::vector<std::string> named;
   ListDevices(default_name, named);
-  std::vector<std::string> outputs{default_name.empty() ? kDefaultOutput : default_name};
-  for (const std::string& device : named) {
-    if (device != default_name) outputs.push_back(device);
-  }
-  return outputs;
+  return OrderAudioOutputs(default_name, named);
 }
 
 std::string SdlAudioOutputName(int index) {
