@@ -182,8 +182,9 @@ void BM_SimdYardstick(benchmark::State& state) {
   for (auto& b : dat) b ^= issue.table.scramble_key;
   const YardstickScan scan(vk::UpcaseHu("k\x82perny\x93"));
   std::vector<uint16_t> counts(1001);
+  uint32_t hits = 0;
   for (auto _ : state) {
-    uint32_t hits = 0;
+    hits = 0;
     for (const auto& r : issue.rows) {
       if (!Searchable(r.name)) continue;
       std::fill(counts.begin(), counts.end(), 0);
@@ -192,6 +193,7 @@ void BM_SimdYardstick(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
   }
+  state.counters["hits"] = hits;
   state.SetBytesProcessed(state.iterations() * SearchableBytes(issue));
 }
 BENCHMARK(BM_SimdYardstick)->Unit(benchmark::kMillisecond);
