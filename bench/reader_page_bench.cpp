@@ -52,6 +52,7 @@ class PresentingHost final : public pc::Host {
       presented_ = pc::Vga().change_serial;
       host::RenderFrame(frame_);
       ++frames_;
+      rows_ += frame_.changed_bottom - frame_.changed_top;
     }
     inner_.Idle(kind);
   }
@@ -66,12 +67,14 @@ class PresentingHost final : public pc::Host {
   void PauseAudio(bool paused) override { inner_.PauseAudio(paused); }
   void CloseAudio() override { inner_.CloseAudio(); }
   int frames() const { return frames_; }
+  int rows() const { return rows_; }
 
  private:
   host::HeadlessHost inner_;
   host::Frame frame_;
   uint64_t presented_ = 0;
   int frames_ = 0;
+  int rows_ = 0;
 };
 
 // The emulated PC with the demo issue open, in a scratch folder.
@@ -145,7 +148,7 @@ void BM_PageTurnToFrame(benchmark::State& state) {
   std::string turns;
   for (int i = 0; i < kTurns / 2; ++i) turns += "key PgDn\nkey PgUp\n";
   // The time of the article opened on page 2 without turns, then with them.
-  auto run = [](const std::string& script, int& frames) {
+  auto run = [](const std::string& script, int& frames, int& rows) {
     Workspace w(script);
     const auto start = std::chrono::steady_clock::now();
     uint16_t page = 2, link = 0;
@@ -154,15 +157,17 @@ void BM_PageTurnToFrame(benchmark::State& state) {
     } catch (const pc::QuitSignal&) {
     }
     frames = w.host->frames();
+    rows = w.host->rows();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   };
   double busy_us = 0;
-  int frames = 0, first_frames = 0;
+  int frames = 0, first_frames = 0, rows = 0, first_rows = 0;
   for (auto _ : state) {
-    busy_us += run(turns, frames) - run("", first_frames);
+    busy_us += run(turns, frames, rows) - run("", first_frames, first_rows);
   }
   state.counters["turn_us"] = busy_us / static_cast<double>(state.iterations() * kTurns);
   state.counters["frames_per_turn"] = static_cast<double>(frames - first_frames) / kTurns;
+  state.counters["rows_per_turn"] = static_cast<double>(rows - first_rows) / kTurns;
 }
 BENCHMARK(BM_PageTurnToFrame)->Unit(benchmark::kMillisecond);
 

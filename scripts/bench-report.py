@@ -15,6 +15,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bench_window  # noqa: E402
+
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 VK14 = os.path.join(BUILD, "vk14")
 SOUND_CFG = bytes([3, 0, 255, 255, 255, 255, 255, 255, 255, 255, 0x44, 0xAC, 0, 0])
@@ -30,6 +33,7 @@ PAIRS = [
     ("data file into XMS vs read+XOR+copy", "BM_XmsUpload", "BM_PlainReadXorCopy", 1.5),
     ("search of the issue vs SIMD yardstick", "BM_RunSearchXms", "BM_SimdYardstick", 3.0),
     ("KIMENT per row, 30x demo vs demo (CPU)", "BM_KimentPerRow/30", "BM_KimentPerRow/1", 1.2),
+    ("window frame after a page turn", "BM_FramePageTurnChangedRows", "BM_FramePageTurnWholeScreen", None),
     ("mixing 1 s, VK#14_01.MOD", "BM_MixOneSecond/0", "BM_RawLibraryMix/0", None),
     ("mixing 1 s, VK#14_02.MOD", "BM_MixOneSecond/1", "BM_RawLibraryMix/1", None),
     ("mixing 1 s, VK#14_03.S3M", "BM_MixOneSecond/2", "BM_RawLibraryMix/2", None),
@@ -101,76 +105,6 @@ def peak_memory_headless():
     return usage.ru_maxrss
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def peak_rss_kb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
-
-
-def window_figures():
-    """Under Xvfb: seconds from the start to the first non-black frame of
-    the window, the CPU share while the reader idles on the main menu, and
-    the window run's peak memory. None when Xvfb or xdotool is missing."""
-    if not (shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("import")):
-        return None
-    display = os.environ.get("VK14_BENCH_DISPLAY") or f":{150 + os.getpid() % 50}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-    d = demo_folder()
-    reader = None
-    try:
-        for _ in range(50):
-            if subprocess.run(["xdotool", "getmouselocation"], env=env, capture_output=True).returncode == 0:
-                break
-            time.sleep(0.1)
-        start = time.monotonic()
-        reader = subprocess.Popen([VK14, "--drive-c", "drive_c", "NOANIM"], cwd=d, env=env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wid = None
-        first_frame = None
-        while time.monotonic() - start < 20:
-            if wid is None:
-                r = subprocess.run(["xdotool", "search", "--name", "VORNIKAL #14"], env=env,
-                                   capture_output=True, text=True)
-                wid = r.stdout.split()[0] if r.stdout.split() else None
-            if wid is not None:
-                r = subprocess.run(["import", "-window", wid, "-format", "%[fx:maxima]", "info:"],
-                                   env=env, capture_output=True, text=True)
-                try:
-                    if float(r.stdout.strip() or 0) > 0:
-                        first_frame = time.monotonic() - start
-                        break
-                except ValueError:
-                    pass
-            time.sleep(0.02)
-        # Skip the logo, reach the menu, then let it idle.
-        subprocess.run(["xdotool", "key", "--window", wid or "0", "space"], env=env)
-        time.sleep(4)
-        c0, t0 = cpu_seconds(reader.pid), time.monotonic()
-        time.sleep(10)
-        idle = (cpu_seconds(reader.pid) - c0) / (time.monotonic() - t0)
-        peak = peak_rss_kb(reader.pid)
-        subprocess.run(["xdotool", "key", "--window", wid or "0", "Escape"], env=env)
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "key", "--window", wid or "0", "i"], env=env)
-        reader.wait(timeout=20)
-        return first_frame, idle, peak
-    finally:
-        if reader is not None and reader.poll() is None:
-            reader.kill()
-        xvfb.kill()
-        shutil.rmtree(d, ignore_errors=True)
-
-
 def ms(v):
     return f"{v:.3f}" if v >= 0.01 else f"{v:.2e}"
 
@@ -183,7 +117,8 @@ def goal_text(ratio, goal):
 
 def main():
     peak_headless = peak_memory_headless()
-    w = window_figures()
+    display = os.environ.get("VK14_BENCH_DISPLAY", "").lstrip(":") or str(150 + os.getpid() % 50)
+    w = bench_window.window_figures(BUILD, int(display))
     results, extra = run_benchmarks()
     print(f"{'benchmark':42} {'ours ms':>10} {'peer ms':>10} {'ours/peer':>10} {'goal':>8}")
     print("-" * 87)
@@ -211,13 +146,7 @@ def main():
             print(f"  {name:38} {ms(results[name]):>10} ms")
     print()
     print(f"peak memory, whole headless session   {peak_headless / 1024:8.1f} MB")
-    if w is None:
-        print("window figures: Xvfb, xdotool or ImageMagick missing")
-    else:
-        first, idle, peak = w
-        print(f"start-up to first frame (Xvfb)       {first if first is not None else float('nan'):8.2f} s")
-        print(f"idle CPU share on the menu (Xvfb)     {100 * idle:8.2f} % of a core")
-        print(f"peak memory, window run (Xvfb)        {peak / 1024:8.1f} MB")
+    bench_window.print_figures(w)
 
 
 if __name__ == "__main__":

@@ -123,13 +123,16 @@ void ExtractPicture(const PString& picture, ExportFailure on_failure) {
 }
 
 // Forward reading of CurrentEntry through the TextWindow.
+// SyncTextWindow refills the same TextWindow, so its bytes stay where
+// `window` points.
 struct EntryReader {
   int32_t size;
   int32_t entry_pos = 1;
   int32_t window_pos = 1;
+  const uint8_t* window = Archive().TextWindow.data();
 
   bool AtEnd() const { return entry_pos > size; }
-  uint8_t Byte() const { return Archive().TextWindow[static_cast<size_t>(window_pos - 1)]; }
+  uint8_t Byte() const { return window[window_pos - 1]; }
   void Advance() {
     ++entry_pos;
     ++window_pos;

@@ -141,6 +141,7 @@ void MoveReading(int32_t delta) {
   ViewerState& v = g_viewer;
   v.EntryPos += delta;
   v.WindowPos += delta;
+  if (v.WindowPos >= 1 && v.WindowPos <= WindowSize) return;  // still inside the window
   const uint16_t r = Archive().CurrentEntry;
   if (v.WindowPos < 1 && r != 0 && r <= RowCount()) {
     // A step back out of the window: reload it ending at EntryPos, but never

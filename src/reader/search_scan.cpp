@@ -29,7 +29,9 @@ using V32 = uint8_t __attribute__((vector_size(32)));
 #endif
 }
 #ifdef VK14_SCAN_X86
-[[gnu::target("avx2")]] inline uint32_t MaskOf(V32 lanes) {
+// Taken by reference: where it is not inlined (an unoptimised build), a
+// caller without AVX2 passes no 32-byte vector in registers.
+[[gnu::target("avx2")]] inline uint32_t MaskOf(const V32& lanes) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(lanes)));
 }
 #endif

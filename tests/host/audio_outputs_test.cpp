@@ -17,6 +17,7 @@ TEST(AudioOutputs, TheDefaultFirstAndEveryOtherOnce) {
       {"Speakers", {"HDMI", "Speakers", "USB"}, {"Speakers", "HDMI", "USB"}},
       {"", {"HDMI", "USB"}, {stand_in, "HDMI", "USB"}},  // SDL cannot tell the default
       {"", {}, {stand_in}},
+      {"", {"System audio output device"}, {"System audio output device"}},  // the only one is the default
       {"Speakers", {"USB", "", "USB"}, {"Speakers", "USB"}},
   };
   for (const auto& c : cases) EXPECT_EQ(host::OrderAudioOutputs(c.default_name, c.named), c.list);

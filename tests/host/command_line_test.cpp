@@ -1,6 +1,8 @@
 // The reader's command line end to end, and where it finds the issue.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "host/command_line.h"
 #include "host/places.h"
 #include "support/run.h"
@@ -117,6 +119,32 @@ TEST(Places, IssueAndUserFilesByWhereTheReaderRuns) {
     EXPECT_EQ(got.issue_folder, c.places.issue_folder) << c.what;
     EXPECT_EQ(got.drive_c, c.places.drive_c) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Before: run inside its build folder the reader kept the bookmarks there,
+// and a clean rebuild deleted them. Now they go to the user's data folder.
+TEST(Places, ARunInsideTheBuildFolderKeepsNothingThere) {
+  const std::string home = vktest::MakeTempDir("build-run-home");
+  const std::string build = VK14_BUILD_DIR;
+  const bool settings_before = vktest::FileExists(build + "/VK#14.CFG");
+  const bool sound_before = vktest::FileExists(build + "/SOUND.CFG");
+  vktest::ReaderOptions options;
+  options.cwd = build;
+  options.shell_prefix = "XDG_DATA_HOME='" + home + "'";
+  options.script = "key Enter\nwait 15000\nkey Enter\nwait 500\nkey Alt+4\nwait 300\n";
+  options.args = {"--drive-c", home + "/c", "--audio", "off", "NOANIM"};
+  const vktest::ReaderRun run = vktest::RunReader(options);
+  std::remove((build + "/script.vks").c_str());
+  std::remove((build + "/stderr.txt").c_str());
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_EQ(vktest::FileSize(home + "/vornikal14/VK#14.CFG"), 772u);
+  EXPECT_EQ(vktest::FileSize(home + "/vornikal14/SOUND.CFG"), 14u);
+  EXPECT_EQ(vktest::FileExists(build + "/VK#14.CFG"), settings_before);
+  EXPECT_EQ(vktest::FileExists(build + "/SOUND.CFG"), sound_before);
 }
 
 }  // namespace

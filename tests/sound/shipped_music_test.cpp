@@ -22,6 +22,7 @@
 #include "platform/machine.h"
 #include "platform/soundlib/soundlib.h"
 #include "sound/music.h"
+#include "support/run.h"
 
 namespace {
 
@@ -144,6 +145,7 @@ TEST_P(ShippedMusic, LongBrightAndNeverSilentOrClipping) {
   const double seconds = SecondsBeforeRepeat(ReadFile(shipped));
   ASSERT_TRUE(vk::Music().SoundEnabled);
   ASSERT_TRUE(vk::PlayModuleFile(name));
+  EXPECT_EQ(vk::Music().ChosenPlayer, name.ends_with(".S3M") ? 0 : 1) << "S3M player 0, MOD player 1";
   vk::SetMusicVolume(64);
   ASSERT_EQ(pc::SoundOutputRateHz(), kRate);
 
@@ -172,6 +174,56 @@ INSTANTIATE_TEST_SUITE_P(Issue, ShippedMusic,
                                n.begin(), n.end(), [](char c) { return !std::isalnum(c); }, '_');
                            return n;
                          });
+
+// The first frames of a module as the module library renders them, at the
+// reader's starting volume (63 of 64).
+std::vector<int16_t> Opening(const std::string& name, int frames) {
+  const std::vector<uint8_t> bytes = ReadFile(fs::path(VK14_BUILD_DIR) / name);
+  openmpt_module* mod =
+      openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                         openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+  std::vector<int16_t> out(2 * static_cast<size_t>(frames));
+  if (mod == nullptr) return {};
+  openmpt_module_ctl_set_integer(mod, "dither", 0);
+  for (int done = 0; done < frames; done += 512)
+    openmpt_module_read_interleaved_stereo(mod, kRate, std::min(512, frames - done), out.data() + 2 * done);
+  openmpt_module_destroy(mod);
+  for (int16_t& v : out) v = static_cast<int16_t>(v * 63 / 64);
+  return out;
+}
+
+// Each entry of the music list, chosen in the reader, starts its own module
+// from the top: a stretch of its opening turns up in the music of the run.
+TEST(ShippedMusicList, EveryEntryPlaysItsModule) {
+  const char* const kModules[] = {"VK#14_01.MOD", "VK#14_02.MOD", "VK#14_03.S3M", "VK#14_04.MOD"};
+  for (int entry = 0; entry < 4; ++entry) {
+    const std::string name = kModules[entry];
+    SCOPED_TRACE(name);
+    const std::string dir = vktest::DemoFolder("music_list");
+    std::string script = std::string(vktest::kToMenu) + "key F4\nwait 300\n";
+    for (int i = 0; i < entry; ++i) script += "key Down\n";
+    script += "key Enter\nwait 3000\nclose\n";
+    const vktest::ReaderRun run = vktest::RunReader(
+        {dir, script, {"--wav", "music.wav", "--issue-table", "VK#14.TBL", "--timeout", "120"}});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+
+    // A window one second into the module, not quiet.
+    const std::vector<int16_t> opening = Opening(name, 2 * kRate);
+    ASSERT_FALSE(opening.empty());
+    const std::vector<int16_t> window(opening.begin() + 2 * kRate, opening.begin() + 2 * kRate + 2048);
+    double energy = 0;
+    for (int16_t v : window) energy += static_cast<double>(v) * v;
+    ASSERT_GT(std::sqrt(energy / window.size()), 300.0);
+
+    const std::string wav = vktest::ReadWholeFile(dir + "/music.wav");
+    std::vector<int16_t> heard;
+    for (size_t i = 44; i + 1 < wav.size(); i += 2) heard.push_back(static_cast<int16_t>(le::Get16(wav, i)));
+    bool found = false;
+    for (size_t at = 0; !found && at + window.size() <= heard.size(); at += 2)
+      found = std::equal(window.begin(), window.end(), heard.begin() + static_cast<std::ptrdiff_t>(at));
+    EXPECT_TRUE(found) << "entry " << entry + 1 << " of the music list did not start " << name;
+  }
+}
 
 // The measure itself: a pure tone below and above the cut, a gap across
 // the loop's join, and the peak.

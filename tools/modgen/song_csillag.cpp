@@ -2,7 +2,7 @@
 // and snare, hats, bass, a square lead with its echo, chords, a plucked
 // sixteenth-note arpeggio and a counter line. Three minutes: intro, verse
 // and turn, the verse again with the guitar, a breakdown, a drum break, a
-// solo section in G, the verse an octave up, the end.
+// solo section in G, the verse with the arpeggio an octave up, the end.
 #include <string>
 
 #include "compose.h"
@@ -167,6 +167,8 @@ Song ComposeCsillag() {
             "g5:2 e5:2 b4:2 e5:2 g5:4 b5:4  c6:4 b5:2 a5:2 g5:4 e5:4",
             kLeadVoice);
   PutEcho(solo1, kLeadCh, kEchoCh, 3, 18);
+  Transpose(solo1, kLeadCh, -12);  // written high, played where the square lead is not shrill
+  Transpose(solo1, kEchoCh, -12);
   PutBroken(solo1, kCounterCh, 0, kSolo, 4, 52, Voice{kGuitar, 0, 30, 0});
   Pattern solo2 = Frame(kSolo, solo_arp, 24);
   Beat(solo2, true);
@@ -176,15 +178,15 @@ Song ComposeCsillag() {
             "e5:2 f#5:2 g5:2 b5:2 e6:8  e6:4 d6:4 c6:4 g5:4",
             kLeadVoice);
   PutEcho(solo2, kLeadCh, kEchoCh, 3, 18);
+  Transpose(solo2, kLeadCh, -12);
+  Transpose(solo2, kEchoCh, -12);
   PutBroken(solo2, kCounterCh, 0, kSolo, 4, 52, Voice{kGuitar, 0, 30, 0});
 
-  // 11, 12: verse and turn an octave up.
+  // 11, 12: verse and turn with the plucked arpeggio an octave up.
   Pattern verse_high = verse_guitar;
-  Transpose(verse_high, kLeadCh, 12);
-  Transpose(verse_high, kEchoCh, 12);
+  Transpose(verse_high, kArpCh, 12);
   Pattern turn_high = turn_guitar;
-  Transpose(turn_high, kLeadCh, 12);
-  Transpose(turn_high, kEchoCh, 12);
+  Transpose(turn_high, kArpCh, 12);
 
   song.patterns = {intro,       intro2, verse, turn,  breakdown,  outro,    verse_guitar,
                    turn_guitar, drums,  solo1, solo2, verse_high, turn_high};

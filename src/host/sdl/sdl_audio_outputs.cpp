@@ -28,8 +28,13 @@ void ListDevices(std::string& default_name, std::vector<std::string>& named) {
 
 }  // namespace
 
-std::vector<std::string> OrderAudioOutputs(const std::string& default_name,
+std::vector<std::string> OrderAudioOutputs(const std::string& reported_default,
                                            const std::vector<std::string>& named) {
+  // A driver that cannot name its default output but lists one device
+  // plays through that one.
+  const std::string default_name = !reported_default.empty() ? reported_default
+                                   : named.size() == 1       ? named[0]
+                                                             : "";
   std::vector<std::string> outputs{default_name.empty() ? kDefaultOutput : default_name};
   for (const std::string& device : named) {
     if (device.empty() || device == default_name) continue;

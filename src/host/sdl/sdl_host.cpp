@@ -238,6 +238,17 @@ void SdlHost::Pump() {
   last_present_us_ = now;
   Present();
   force_present_ = false;
+  if (options_.verbose && !first_frame_noted_) {
+    // On the clock other programs read too, so a benchmark can tell how
+    // long after its start the first frame came.
+    first_frame_noted_ = true;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    char line[64];
+    std::snprintf(line, sizeof line, "first frame at %lld.%06ld s (monotonic)",
+                  static_cast<long long>(t.tv_sec), t.tv_nsec / 1000);
+    Verbose(line);
+  }
 }
 
 void SdlHost::Idle(PollKind) {

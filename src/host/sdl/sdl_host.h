@@ -76,6 +76,7 @@ class SdlHost final : public pc::Host {
   uint64_t last_present_us_ = 0;
   uint64_t refresh_us_ = 16667;
   bool force_present_ = true;
+  bool first_frame_noted_ = false;
   std::vector<uint32_t> present_costs_us_;  // kept for the verbose figures
 
   SDL_AudioDeviceID audio_device_ = 0;
