@@ -41,14 +41,23 @@ int ExportedRows(const vkbench::BenchIssue& issue) {
 
 // Each run exports into a folder of its own that holds nothing yet, as a
 // first KIMENT does (exporting over an earlier export replaces every file
-// safely, which is the file system's work more than ours).
+// safely, which is the file system's work more than ours). The folders lie
+// in memory (/dev/shm) where there is such a place: on a shared disk the
+// kernel's cost of a new file depends on what others deleted lately
+// (ext4 looks for recently freed inodes), which would drown our figure.
 void RunKiment(benchmark::State& state, const vkbench::BenchIssue& issue) {
   vkbench::IssueWorkspace ws(issue);
   vk::OpenDataFile();
+  fs::path root = ws.dir;
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec)) {
+    std::string tmpl = "/dev/shm/vk14-kiment-XXXXXX";
+    if (mkdtemp(tmpl.data()) != nullptr) root = tmpl;
+  }
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const fs::path out = ws.dir / ("run" + std::to_string(run++));
+    const fs::path out = root / ("run" + std::to_string(run++));
     fs::create_directory(out);
     fs::current_path(out);
     pc::Console() = pc::ConsoleState{};
@@ -60,8 +69,10 @@ void RunKiment(benchmark::State& state, const vkbench::BenchIssue& issue) {
     }
     state.PauseTiming();
     fs::current_path(ws.dir);
+    fs::remove_all(out, ec);
     state.ResumeTiming();
   }
+  if (root != ws.dir) fs::remove_all(root, ec);
   vk::CloseDataFile();
   state.counters["rows"] = ExportedRows(issue);
 }

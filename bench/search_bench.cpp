@@ -2,7 +2,9 @@
 // against a SIMD candidate scan of the same bytes in memory; and the time
 // from the K prompt to the drawn results page.
 #include <benchmark/benchmark.h>
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,6 +70,7 @@ void BM_RunSearchDisk(benchmark::State& state) { RunSearchBench(state, false); }
 BENCHMARK(BM_RunSearchXms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunSearchDisk)->Unit(benchmark::kMillisecond);
 
+#if defined(__x86_64__)
 // The yardstick: the same articles already plain in memory, each scanned
 // once for the per-page hit counts with the same folding and the same
 // match rule, as fast as that can be done: candidates are found 32 bytes
@@ -179,8 +182,9 @@ void BM_SimdYardstick(benchmark::State& state) {
   for (auto& b : dat) b ^= issue.table.scramble_key;
   const YardstickScan scan(vk::UpcaseHu("k\x82perny\x93"));
   std::vector<uint16_t> counts(1001);
+  uint32_t hits = 0;
   for (auto _ : state) {
-    uint32_t hits = 0;
+    hits = 0;
     for (const auto& r : issue.rows) {
       if (!Searchable(r.name)) continue;
       std::fill(counts.begin(), counts.end(), 0);
@@ -189,9 +193,11 @@ void BM_SimdYardstick(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
   }
+  state.counters["hits"] = hits;
   state.SetBytesProcessed(state.iterations() * SearchableBytes(issue));
 }
 BENCHMARK(BM_SimdYardstick)->Unit(benchmark::kMillisecond);
+#endif  // __x86_64__
 
 // K, a term, Enter, the search, and the first results page drawn.
 void BM_KeyToResultsPage(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -306,9 +307,16 @@ TEST(RunEndDemo, LongWavRunStreamsToItsFile) {
     EXPECT_EQ(le::Get32(header, 40), size - 44);
     return size;
   };
+  // Under AddressSanitizer freed blocks wait in a quarantine whose size grows
+  // with the run's churn; the children skip it so only held memory counts.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string saved = asan != nullptr ? asan : "";
+  setenv("ASAN_OPTIONS", (saved + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
   const std::string short_dir = DemoFolder("wav_short"), long_dir = DemoFolder("wav_long");
   const long short_kb = run(short_dir, 10'000);
   const long long_kb = run(long_dir, 250'000);
+  if (asan != nullptr) setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else unsetenv("ASAN_OPTIONS");
   // 240 s more music: 42 MB more file, and no more memory.
   EXPECT_GT(check_header(long_dir + "/music.wav"), check_header(short_dir + "/music.wav") + 40'000'000u);
   EXPECT_LT(long_kb - short_kb, 4 * 1024) << short_kb << " KB, then " << long_kb << " KB";
