@@ -21,7 +21,8 @@ void Clamp() {
 void ApplyDueReleases() {
   for (int index = 0; index < 2; ++index) {
     const uint16_t bit = static_cast<uint16_t>(1 << index);
-    if ((g_mouse.release_pending & bit) && NowUs() - g_mouse.press_time_us[index] >= kMinimumPressUs) {
+    if ((g_mouse.release_pending & bit) && !(g_mouse.press_unread & bit) &&
+        NowUs() - g_mouse.press_time_us[index] >= kMinimumPressUs) {
       g_mouse.release_pending &= static_cast<uint16_t>(~bit);
       g_mouse.buttons &= static_cast<uint16_t>(~bit);
     }
@@ -50,6 +51,7 @@ void MouseIntGetState(uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   PollHost(Host::PollKind::kMouse);
   ApplyDueReleases();
   bx = g_mouse.installed ? g_mouse.buttons : 0;
+  g_mouse.press_unread = 0;
   cx = static_cast<uint16_t>(g_mouse.x);
   dx = static_cast<uint16_t>(g_mouse.y);
 }
@@ -92,6 +94,7 @@ void HostMouseButton(int button, bool down) {
     g_mouse.buttons |= bit;
     g_mouse.release_pending &= static_cast<uint16_t>(~bit);
     g_mouse.press_time_us[index] = NowUs();
+    g_mouse.press_unread |= bit;
   } else if (NowUs() - g_mouse.press_time_us[index] < kMinimumPressUs) {
     g_mouse.release_pending |= bit;
   } else {

@@ -16,6 +16,9 @@ struct MouseDriverState {
   // down for kMinimumPressUs, so polling code always sees the press.
   uint16_t release_pending = 0;
   uint64_t press_time_us[2] = {0, 0};
+  // Presses the program has not read yet: a pending release waits for that
+  // read too, however long the program was busy.
+  uint16_t press_unread = 0;
   // Where the host pointer is, in screen pixels (before the range clamp).
   int host_x = 320, host_y = 240;
   uint64_t calls = 0;  // driver calls made, for tests

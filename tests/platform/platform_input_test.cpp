@@ -146,6 +146,12 @@ TEST(MouseClicks, AQuickClickIsHeldLongEnoughToBeSeen) {
   host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
   pc::HostMouseButton(1, false);
   EXPECT_FALSE(vk::MouseRightDown());
+  // A program busy for longer than a click still reads the press once.
+  pc::HostMouseButton(0, true);
+  pc::HostMouseButton(0, false);
+  host.SleepUntilUs(host.NowUs() + 3 * pc::kMinimumPressUs);
+  EXPECT_TRUE(vk::MouseLeftDown());
+  EXPECT_FALSE(vk::MouseLeftDown());
 }
 
 }  // namespace
