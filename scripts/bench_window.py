@@ -90,7 +90,11 @@ class Session:
             time.sleep(0.02)
 
     def x(self, *args):
-        return subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, text=True)
+        try:
+            return subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, text=True,
+                                  timeout=20)
+        except subprocess.TimeoutExpired as e:
+            return subprocess.CompletedProcess(e.cmd, 1, "", "")
 
     def key(self, *keys):
         self.x("key", "--window", self.wid or "0", *keys)
@@ -108,12 +112,12 @@ class Session:
                     if line.startswith("vk14: first frame at "):
                         return float(line.split()[4]) - self.start
             if self.wid is not None:
-                r = subprocess.run(["import", "-window", self.wid, "-format", "%[fx:maxima]", "info:"],
-                                   env=self.env, capture_output=True, text=True)
                 try:
+                    r = subprocess.run(["import", "-window", self.wid, "-format", "%[fx:maxima]", "info:"],
+                                       env=self.env, capture_output=True, text=True, timeout=5)
                     if float(r.stdout.strip() or 0) > 0:
                         return time.monotonic() - self.start
-                except ValueError:
+                except (ValueError, subprocess.TimeoutExpired):
                     pass
             time.sleep(0.01)
         return None

@@ -3,6 +3,8 @@
 #   sh scripts/install-deps.sh reader   what building and running the reader needs
 #   sh scripts/install-deps.sh          that and everything the tests, benchmarks
 #                                       and CI stages need
+#   sh scripts/install-deps.sh web      what the web page and its browser test
+#                                       need (emscripten, dpkg-dev, chromium)
 # Runs apt-get as root, or through sudo.
 set -eu
 READER_PACKAGES="build-essential cmake ninja-build pkg-config
@@ -11,10 +13,12 @@ TEST_PACKAGES="git libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxmp-dev libavcodec-dev libavformat-dev libavutil-dev
   xvfb xauth xdotool openbox imagemagick sox valgrind clang libclang-rt-14-dev python3
   desktop-file-utils appstream"
+WEB_PACKAGES="emscripten dpkg-dev chromium libopenmpt-dev cmake ninja-build python3"
 case "${1:-all}" in
   reader) PACKAGES=$READER_PACKAGES ;;
   all) PACKAGES="$READER_PACKAGES $TEST_PACKAGES" ;;
-  *) echo "usage: install-deps.sh [reader|all]" >&2; exit 64 ;;
+  web) PACKAGES=$WEB_PACKAGES ;;
+  *) echo "usage: install-deps.sh [reader|all|web]" >&2; exit 64 ;;
 esac
 missing=""
 for p in $PACKAGES; do

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace host {
 
@@ -69,6 +70,26 @@ std::string NameOfKey(pc::BiosKey key) {
   if (key.ascii > ' ' && key.ascii < 0x7F) return std::string(1, static_cast<char>(key.ascii));
   std::snprintf(buffer, sizeof buffer, "0x%02X", key.ascii);
   return buffer;
+}
+
+std::optional<pc::BiosKey> KeyFromDomCode(std::string_view code, bool alt) {
+  // Physical key names of the browser that differ from the script's.
+  static constexpr std::pair<std::string_view, std::string_view> kDomNames[] = {
+      {"NumpadEnter", "Enter"}, {"Escape", "Esc"},       {"ArrowUp", "Up"},  {"ArrowDown", "Down"},
+      {"ArrowLeft", "Left"},    {"ArrowRight", "Right"}, {"PageUp", "PgUp"}, {"PageDown", "PgDn"},
+  };
+  if (alt) {
+    if (code.size() == 6 && code.rfind("Digit", 0) == 0)
+      return KeyFromName("Alt+" + std::string(code.substr(5)));
+    if (code == "KeyQ") return KeyFromName("Alt+Q");
+  }
+  // Only keys that type nothing: letters, digits and Space come as text.
+  std::string_view name = code;
+  for (const auto& [dom, script] : kDomNames) {
+    if (code == dom) name = script;
+  }
+  if (name.size() <= 1 || name == "Space" || name.rfind("Alt+", 0) == 0) return std::nullopt;
+  return KeyFromName(name);
 }
 
 }  // namespace host

@@ -97,6 +97,32 @@ TEST(KeyNames, ScriptNamesMapToPcCodes) {
   EXPECT_FALSE(host::KeyFromName("0x00"));
 }
 
+TEST(KeyNames, BrowserKeyCodesMapToPcCodes) {
+  struct Case {
+    const char* code;
+    bool alt;
+    uint8_t scan, ascii;
+  } cases[] = {{"Enter", false, 0x1C, 13},   {"NumpadEnter", false, 0x1C, 13},
+               {"Escape", false, 0x01, 27},  {"Backspace", false, 0x0E, 8},
+               {"Tab", false, 0x0F, 9},      {"F2", false, 0x3C, 0},
+               {"F10", false, 0x44, 0},      {"ArrowUp", false, 0x48, 0},
+               {"PageDown", false, 0x51, 0}, {"Home", false, 0x47, 0},
+               {"Digit3", true, 0x7A, 0},    {"Digit0", true, 0x81, 0},
+               {"KeyQ", true, 0x10, 0},      {"F4", true, 0x3E, 0}};
+  for (const Case& c : cases) {
+    auto key = host::KeyFromDomCode(c.code, c.alt);
+    ASSERT_TRUE(key) << c.code;
+    EXPECT_EQ(key->scan, c.scan) << c.code;
+    EXPECT_EQ(key->ascii, c.ascii) << c.code;
+  }
+  // Keys that type text come as text; keys the PC had not are dropped.
+  for (const char* code : {"KeyA", "Digit3", "Space", "Minus", "ShiftLeft", "F11", "AltLeft", ""}) {
+    EXPECT_FALSE(host::KeyFromDomCode(code, false)) << code;
+  }
+  EXPECT_FALSE(host::KeyFromDomCode("KeyA", true));
+  EXPECT_FALSE(host::KeyFromDomCode("Digit", true));
+}
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 // positions, the last pixel, rectangles, the retrace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -124,6 +125,59 @@ TEST_P(ScreenTest, FillRectLeavesWhatPixelByPixelLeaves) {
         for (uint32_t x = c.x1; x <= c.x2; ++x)
           vk::PutPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y), 9);
       EXPECT_TRUE(spans == state());
+    }
+  }
+}
+
+// The run stores of the window keep the limits of a store per byte: a run
+// stops at the window's end, and what lies past the screen is dropped.
+TEST_P(ScreenTest, WindowRunsKeepTheLimitsOfSingleStores) {
+  struct Case {
+    const char* what;
+    uint16_t bank;
+    uint16_t offset;
+    uint32_t width, rows, pitch;
+  };
+  const Case cases[] = {
+      {"a cell inside a bank", 0, 1000, 8, 16, 640},
+      {"rows running past the window's end", 1, 64000, 8, 16, 640},
+      {"a row crossing the window's end", 2, 65530, 12, 1, 640},
+      {"rows past the screen's end in bank 4", 4, 45000, 8, 16, 640},
+      {"a run starting past the screen", 4, 60000, 100, 1, 0},
+  };
+  uint8_t pixels[16 * 100];
+  for (size_t i = 0; i < sizeof pixels; ++i) pixels[i] = static_cast<uint8_t>(1 + i % 250);
+  const int units = 64 / GetParam();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> expected;
+    for (int pass = 0; pass < 2; ++pass) {
+      pc::Vga().memory.fill(0);
+      pc::VbeSetWindowPosition(0, static_cast<uint16_t>(c.bank * units));
+      if (pass == 0) {
+        for (uint32_t r = 0; r < c.rows; ++r)
+          for (uint32_t x = 0; x < c.width; ++x) {
+            const uint32_t at = c.offset + r * c.pitch + x;
+            // A row stops at the window's end.
+            if (c.offset + r * c.pitch <= 0xFFFF && at <= 0xFFFF)
+              pc::WindowWrite(static_cast<uint16_t>(at), pixels[r * c.width + x]);
+          }
+        expected.assign(pc::Vga().memory.begin(), pc::Vga().memory.end());
+      } else {
+        const uint64_t serial = pc::Vga().change_serial;
+        pc::WindowWriteBlock(c.offset, pixels, c.width, c.rows, c.pitch);
+        EXPECT_LE(pc::Vga().change_serial - serial, 1u);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pc::Vga().memory.begin()));
+        if (c.rows == 1) {
+          pc::Vga().memory.fill(0);
+          pc::WindowWriteSpan(c.offset, pixels, c.width);
+          EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pc::Vga().memory.begin()));
+          pc::Vga().memory.fill(0);
+          pc::WindowFill(c.offset, 7, c.width);
+          for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(pc::Vga().memory[i], expected[i] != 0 ? 7 : 0) << i;
+        }
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -217,7 +218,7 @@ void SdlHost::SleepUntilUs(uint64_t t_us) {
   const uint64_t ns = static_cast<uint64_t>(deadline.tv_nsec) + (t_us - now) * 1000;
   deadline.tv_sec += static_cast<time_t>(ns / 1'000'000'000u);
   deadline.tv_nsec = static_cast<long>(ns % 1'000'000'000u);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != 0 && !QuitSignalled()) {
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR && !QuitSignalled()) {
   }
 }
 

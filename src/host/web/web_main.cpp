@@ -1,0 +1,57 @@
+// The reader in a web page. The page has put the issue's files into the run
+// folder /vk14 (and any kept settings from the browser's storage) before
+// this runs; the page's address gives the switches (?NOANIM&KIMENT).
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "archive/issue_table.h"
+#include "host/web/web_files.h"
+#include "host/web/web_host.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr const char* kRunFolder = "/vk14";
+constexpr const char* kDriveC = "/vk14c";
+
+EM_JS(void, vk14_ended, (int code), {
+  if (Module.vk14Ended) Module.vk14Ended(code);
+});
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The browser's file system starts with a mask that takes away every
+  // permission (new files would read as read-only to DOS); a desktop's.
+  ::umask(022);
+  host::WebHost web;
+  web.Start();
+  if (chdir(kRunFolder) != 0) {
+    pc::ConsoleWriteLine("vk14: the issue's files are missing");
+    vk14_ended(2);
+    return 2;
+  }
+  pc::BootMachine(web, std::vector<std::string>(argv + 1, argv + argc));
+  pc::Dos().drive_c_root = kDriveC;
+  vk::BindIssue(vk::kCompiledIssue);
+
+  host::WebFiles files;
+  files.Start({kRunFolder, kDriveC});
+  web.SetAfterInput([&files] { files.Check(); });
+
+  const int code = vk::RunReader();
+  web.CloseAudio();
+  pc::ConsoleFlushMirror();
+  files.Check();
+  web.Pump();  // the last screen (the quit screen) stays on the page
+  vk14_ended(code);
+  return code;
+}
