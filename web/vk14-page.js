@@ -118,6 +118,7 @@
         kept.forEach(function (k) {
           var path = k[0];
           if (path.indexOf(RUN + '/') !== 0 && path.indexOf(DRIVE_C + '/') !== 0) return;
+          if (path.split('/').indexOf('..') >= 0) return;
           var parts = path.split('/');
           for (var i = 2; i < parts.length - 1; ++i) {
             var dir = parts.slice(0, i + 1).join('/');

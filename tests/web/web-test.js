@@ -64,13 +64,16 @@ async function started(page) {
 }
 
 // A screen pixel's centre in page coordinates.
-async function clickScreen(page, x, y) {
+async function pagePoint(page, x, y) {
   const box = await page.evaluate(() => {
     const r = document.getElementById('screen').getBoundingClientRect();
     return {left: r.left, top: r.top, width: r.width, height: r.height};
   });
-  const px = box.left + (x + 0.5) * box.width / 640;
-  const py = box.top + (y + 0.5) * box.height / 480;
+  return [box.left + (x + 0.5) * box.width / 640, box.top + (y + 0.5) * box.height / 480];
+}
+
+async function clickScreen(page, x, y) {
+  const [px, py] = await pagePoint(page, x, y);
   await page.mouse.move(px, py);
   await sleep(300);
   await page.mouse.click(px, py);
@@ -86,6 +89,11 @@ async function typeText(page, text) {
     await sleep(30);
   }
   await cdp.detach();
+}
+
+async function tapScreen(page, x, y) {
+  const [px, py] = await pagePoint(page, x, y);
+  await page.touchscreen.tap(px, py);
 }
 
 async function consoleText(page) {
@@ -108,7 +116,7 @@ async function mainThreadSeconds(cdp) {
     `--user-data-dir=${profileDir}`, '--window-size=1280,1000'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
-    defaultViewport: {width: 1280, height: 1000}});
+    defaultViewport: {width: 1280, height: 1000, hasTouch: true}});
   try {
     const page = await browser.newPage();
     page.on('pageerror', (e) => console.log('web-test: page error:', e.message));
@@ -152,7 +160,8 @@ async function mainThreadSeconds(cdp) {
     fs.writeFileSync(path.join(outDir, 'console-1.txt'), await consoleText(page));
 
     // 2. A reload: the settings come back from the browser's storage, the
-    // bookmark's digit returns to the page, the exit question ends the run.
+    // bookmark's digit returns to the page, a tap turns it, the exit
+    // question ends the run.
     await page.reload();
     await started(page);
     await sleep(2000);
@@ -160,6 +169,8 @@ async function mainThreadSeconds(cdp) {
     await shot(page, 'menu2', 20000);
     await page.keyboard.press('3');
     await shot(page, 'recalled');
+    await tapScreen(page, 620, 250);
+    await shot(page, 'tapped');
 
     // Idle on a page: the tab's main-thread time over ten quiet seconds.
     const cdp = await page.target().createCDPSession();

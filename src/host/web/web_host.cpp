@@ -34,6 +34,8 @@ constexpr uint64_t kAfterInputEveryUs = 100'000;
 // How long a pressed button is held before the events after it (its
 // release) are delivered: as the headless host does.
 constexpr uint64_t kPressHoldUs = 100'000;
+// A touch moves the pointer this long before it presses.
+constexpr uint64_t kTouchMoveUs = 50'000;
 
 WebHost* g_host = nullptr;
 
@@ -255,7 +257,12 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   int x = 0, y = 0;
   self->PointerToScreen(t.clientX, t.clientY, x, y);
   self->Queue({WebHost::Event::Kind::kMove, 0, 0, x, y});
-  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) self->Queue({WebHost::Event::Kind::kButton, 0, 0, x, y, 0, true});
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+    // The pointer comes to the finger first, as a mouse moves before it
+    // clicks: the program sees what lies under it before the press.
+    self->Queue({WebHost::Event::Kind::kPause});
+    self->Queue({WebHost::Event::Kind::kButton, 0, 0, x, y, 0, true});
+  }
   if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
     self->Queue({WebHost::Event::Kind::kButton, 0, 0, x, y, 0, false});
   }
@@ -349,6 +356,7 @@ void WebHost::Pump() {
     switch (event.kind) {
       case Event::Kind::kKey: pc::PushKey(pc::BiosKey{event.scan, event.ascii}); break;
       case Event::Kind::kMove: pc::HostMouseMove(event.x, event.y); break;
+      case Event::Kind::kPause: hold_until_us_ = now_us + kTouchMoveUs; break;
       case Event::Kind::kButton:
         pc::HostMouseMove(event.x, event.y);
         pc::HostMouseButton(event.button, event.down);

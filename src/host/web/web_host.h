@@ -47,7 +47,7 @@ class WebHost final : public pc::Host {
 
   // Event handlers of the page (queued, moved into the PC by Pump).
   struct Event {
-    enum class Kind { kKey, kMove, kButton } kind;
+    enum class Kind { kKey, kMove, kButton, kPause } kind;
     uint8_t scan = 0, ascii = 0;
     int x = 0, y = 0;
     int button = 0;
