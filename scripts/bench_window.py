@@ -135,22 +135,14 @@ class Session:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def silence_onset(path, after_frames):
-    """First frame index at or after `after_frames` from which the stereo
-    16-bit file stays silent for 0.25 s, or None."""
+def sound_onset(path, after_frames):
+    """First frame index at or after `after_frames` that is not silent, or None."""
     with open(path, "rb") as f:
+        f.seek(4 * after_frames)
         data = f.read()
-    frames = len(data) // 4
-    run_start, run = None, 0
-    for i in range(after_frames, frames):
-        if data[4 * i:4 * i + 4] == b"\0\0\0\0":
-            if run == 0:
-                run_start = i
-            run += 1
-            if run >= RATE // 4:
-                return run_start
-        else:
-            run = 0
+    for i in range(len(data) // 4):
+        if data[4 * i:4 * i + 4] != b"\0\0\0\0":
+            return after_frames + i
     return None
 
 
@@ -189,12 +181,15 @@ def window_figures(build, display_number):
         fig["page_music"], wakes = measure(s.proc.pid, 20)
         fig["audio_wakes"] = max((w for n, w in wakes.items() if n.startswith("SDLAudio")), default=None)
         fig["main_wakes"] = wakes.get("vk14")
-        # 63 steps of '-' take the volume to 0: how far past the mixer's
-        # "now" at the last key the silence begins.
-        s.x("key", "--window", s.wid or "0", "--delay", "1", *(["minus"] * 64))
-        frames_at_key = os.path.getsize(wav) // 4 if os.path.exists(wav) else 0
+        # The volume to 0 (64 presses of '-'), a second of silence, then one
+        # '+': how much sound past the mixer's "now" at that key is still
+        # silent, i.e. how soon one volume step reaches the mix.
+        s.x("key", "--window", s.wid or "0", "--delay", "2", *(["minus"] * 64))
         time.sleep(1.5)
-        onset = silence_onset(wav, frames_at_key) if os.path.exists(wav) else None
+        frames_at_key = os.path.getsize(wav) // 4 if os.path.exists(wav) else 0
+        s.key("plus")
+        time.sleep(1)
+        onset = sound_onset(wav, frames_at_key) if os.path.exists(wav) else None
         fig["volume_to_mix_ms"] = None if onset is None else (onset - frames_at_key) * 1000 / RATE
         fig["peak_music_kb"] = peak_rss_kb(s.proc.pid)
         s.end()
@@ -258,7 +253,7 @@ def print_figures(fig):
         if fig.get(key) is not None:
             print(f"wake-ups on the page, {what:15} {fig[key]:8.1f} a second")
     if fig.get("volume_to_mix_ms") is not None:
-        print(f"volume to 0: silence past the mix's now {fig['volume_to_mix_ms']:6.1f} ms (a device adds its queue)")
+        print(f"one volume step, key to the mix         {fig['volume_to_mix_ms']:6.1f} ms (a device adds its queue)")
     print(f"peak memory, window run with music    {fig.get('peak_music_kb', 0) / 1024:8.1f} MB")
     print(f"peak memory, window run, NOSOUND      {fig.get('peak_quiet_kb', 0) / 1024:8.1f} MB")
     for key in ("renderer", "audio_buffer", "presents"):
