@@ -51,6 +51,12 @@ void MouseIntGetState(uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   PollHost(Host::PollKind::kMouse);
   ApplyDueReleases();
   bx = g_mouse.installed ? g_mouse.buttons : 0;
+  // The hold of a quick click counts from the program's first look at the
+  // press: a read that only wanted the position (a pointer update) must not
+  // be the only one that sees the button down.
+  for (int index = 0; index < 2; ++index) {
+    if (g_mouse.press_unread & (1 << index)) g_mouse.press_time_us[index] = NowUs();
+  }
   g_mouse.press_unread = 0;
   cx = static_cast<uint16_t>(g_mouse.x);
   dx = static_cast<uint16_t>(g_mouse.y);
@@ -95,7 +101,7 @@ void HostMouseButton(int button, bool down) {
     g_mouse.release_pending &= static_cast<uint16_t>(~bit);
     g_mouse.press_time_us[index] = NowUs();
     g_mouse.press_unread |= bit;
-  } else if (NowUs() - g_mouse.press_time_us[index] < kMinimumPressUs) {
+  } else if ((g_mouse.press_unread & bit) || NowUs() - g_mouse.press_time_us[index] < kMinimumPressUs) {
     g_mouse.release_pending |= bit;
   } else {
     g_mouse.buttons &= static_cast<uint16_t>(~bit);

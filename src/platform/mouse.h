@@ -12,8 +12,9 @@ struct MouseDriverState {
   int min_x = 0, max_x = 639, min_y = 0, max_y = 479;
   uint16_t buttons = 0;  // bit 0 left, bit 1 right
   // A release that came sooner than a hand can click (a tap, or press and
-  // release in one batch of host events) waits until the button has been
-  // down for kMinimumPressUs, so polling code always sees the press.
+  // release in one batch of host events), or before the program read the
+  // press, waits until the program has seen the button down for
+  // kMinimumPressUs, so polling code always sees the press.
   uint16_t release_pending = 0;
   uint64_t press_time_us[2] = {0, 0};
   // Presses the program has not read yet: a pending release waits for that

@@ -129,7 +129,7 @@ namespace {
 
 TEST(MouseClicks, AQuickClickIsHeldLongEnoughToBeSeen) {
   // Press and release arrive together (a tap, or a synthetic click): the
-  // button reads down until it has been down for a hand's click.
+  // button reads down until the program has seen it down for a hand's click.
   host::HeadlessHost host{vktest::QuietHostOptions()};
   pc::BootMachine(host, {});
   vk::ResetInputState();
@@ -141,16 +141,32 @@ TEST(MouseClicks, AQuickClickIsHeldLongEnoughToBeSeen) {
   EXPECT_TRUE(vk::MouseLeftDown());
   host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
   EXPECT_FALSE(vk::MouseLeftDown());
-  // A release after a long press takes effect at once.
+  // A release after a long press the program has seen takes effect at once.
   pc::HostMouseButton(1, true);
+  EXPECT_TRUE(vk::MouseRightDown());
   host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
   pc::HostMouseButton(1, false);
   EXPECT_FALSE(vk::MouseRightDown());
-  // A program busy for longer than a click still reads the press once.
+  // A program busy for longer than the whole click still sees the press,
+  // for a click's time from its first look.
   pc::HostMouseButton(0, true);
+  host.SleepUntilUs(host.NowUs() + 3 * pc::kMinimumPressUs);
   pc::HostMouseButton(0, false);
   host.SleepUntilUs(host.NowUs() + 3 * pc::kMinimumPressUs);
   EXPECT_TRUE(vk::MouseLeftDown());
+  EXPECT_TRUE(vk::MouseLeftDown());
+  host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
+  EXPECT_FALSE(vk::MouseLeftDown());
+  // The first look at a quick click is a pointer update that reads only the
+  // position, a while after the click (the host slept until the release was
+  // due): the button read that follows still sees the press.
+  pc::HostMouseButton(0, true);
+  pc::HostMouseButton(0, false);
+  host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs + 10'000);
+  EXPECT_TRUE(vk::MouseX() < 640);
+  EXPECT_TRUE(vk::MouseY() < 480);
+  EXPECT_TRUE(vk::MouseLeftDown());
+  host.SleepUntilUs(host.NowUs() + pc::kMinimumPressUs);
   EXPECT_FALSE(vk::MouseLeftDown());
 }
 

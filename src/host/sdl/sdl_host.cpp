@@ -253,8 +253,9 @@ void SdlHost::Pump() {
 }
 
 void SdlHost::Idle(PollKind) {
-  // A program that drew something since the last idle poll, or has keys
-  // waiting, is at work between its polls: it goes on at once. A program
+  // A program that drew something since the last idle poll, or has keys or
+  // a press it has not read waiting, is at work between its polls: it goes
+  // on at once. A program
   // whose polls find nothing new is waiting: each such poll sleeps twice as
   // long as the one before (from 1 ms up to kLongestIdleUs), and every
   // sleep ends early at the next event, at the refresh a pending frame
@@ -262,7 +263,8 @@ void SdlHost::Idle(PollKind) {
   // driver falls due. A hidden window presents nothing, so a pending frame
   // is no reason to wake.
   const uint64_t serial = pc::Vga().change_serial;
-  const bool working = serial != idle_serial_ || !pc::Keyboard().buffer.empty();
+  const bool working =
+      serial != idle_serial_ || !pc::Keyboard().buffer.empty() || pc::MouseDriver().press_unread != 0;
   idle_serial_ = serial;
   if (working) {
     idle_backoff_us_ = 0;
