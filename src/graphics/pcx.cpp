@@ -10,7 +10,6 @@
 #include "graphics/screen.h"
 #include "input/input.h"
 #include "format/le.h"
-#include "platform/vga.h"
 
 namespace vk {
 
@@ -102,7 +101,7 @@ class PictureStream {
 class PixelSink {
  public:
   PixelSink(int64_t start, int64_t limit) : offset_(start), limit_(limit) {
-    if (offset_ >= 0 && offset_ < limit_) Map(offset_ >> 16);
+    if (offset_ >= 0 && offset_ < limit_) SelectWriteBank(static_cast<uint16_t>(offset_ >> 16));
   }
 
   void Put(uint8_t colour) {
@@ -124,30 +123,20 @@ class PixelSink {
   }
   // Writes what is gathered; the decoders call it when they end.
   void Flush() {
-    const int64_t start = offset_;
-    const int64_t end = std::min(start + pending_, limit_);
-    for (int64_t first = std::max<int64_t>(start, 0); first < end;) {
-      if ((first >> 16) != bank_) Map(first >> 16);
-      const int64_t piece = std::min(end, (first | 0xFFFF) + 1) - first;
-      pc::WindowWriteSpan(static_cast<uint16_t>(first & 0xFFFF), buffer_ + (first - start),
-                          static_cast<uint32_t>(piece));
-      first += piece;
-    }
-    offset_ = start + pending_;
+    const int64_t first = std::max<int64_t>(offset_, 0);
+    const int64_t end = std::min(offset_ + pending_, limit_);
+    if (first < end)
+      WritePixelRun(static_cast<uint32_t>(first), buffer_ + (first - offset_),
+                    static_cast<uint32_t>(end - first));
+    offset_ += pending_;
     pending_ = 0;
   }
 
  private:
   static constexpr int kBufferBytes = 4096;
 
-  void Map(int64_t bank) {
-    bank_ = bank;
-    SelectWriteBank(static_cast<uint16_t>(bank));
-  }
-
   int64_t offset_;  // of the first gathered pixel
   int64_t limit_;
-  int64_t bank_ = 0;  // SelectWriteBank(0) was made before decoding
   int pending_ = 0;
   uint8_t buffer_[kBufferBytes];
 };
