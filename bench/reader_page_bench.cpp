@@ -59,8 +59,8 @@ class PresentingHost final : public pc::Host {
   uint64_t NowUs() override { return inner_.NowUs(); }
   void SleepUntilUs(uint64_t t_us) override { inner_.SleepUntilUs(t_us); }
   bool HasDisplay() override { return inner_.HasDisplay(); }
-  bool OpenAudio(pc::AudioSpec& spec, pc::AudioCallback callback, void* user) override {
-    return inner_.OpenAudio(spec, callback, user);
+  bool OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) override {
+    return inner_.OpenAudio(audio_format, callback, user);
   }
   void LockAudio() override { inner_.LockAudio(); }
   void UnlockAudio() override { inner_.UnlockAudio(); }

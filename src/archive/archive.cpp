@@ -341,7 +341,7 @@ bool DataFileMatchesDirectory() {
     if (int err = pc::DosRead(a.DataFile, bytes, kSearchPageHead.size(), got); err != 0) {
       IoFailure(kIoRead, kDataFileName, err);
     }
-    for (uint32_t i = 0; i < got; ++i) bytes[i] = static_cast<char>(bytes[i] ^ a.ScrambleKey);
+    XorInPlace(reinterpret_cast<uint8_t*>(bytes), got, a.ScrambleKey);
     head.assign(bytes, got);
   }
   return DirectoryFitsDataFile(a.IssueDirectory, length, head);

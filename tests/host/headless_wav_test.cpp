@@ -30,10 +30,10 @@ std::string Render(uint64_t limit_bytes, uint64_t run_us, std::string& failure) 
   options.wav_limit_bytes = limit_bytes;
   {
     host::HeadlessHost host(options);
-    pc::AudioSpec spec;
-    spec.rate_hz = 1000;
-    spec.buffer_frames = 64;
-    EXPECT_TRUE(host.OpenAudio(spec, &Counting, nullptr));
+    pc::AudioSpec audio_format;
+    audio_format.rate_hz = 1000;
+    audio_format.buffer_frames = 64;
+    EXPECT_TRUE(host.OpenAudio(audio_format, &Counting, nullptr));
     host.PauseAudio(false);
     host.SleepUntilUs(run_us);
     failure = host.failure();

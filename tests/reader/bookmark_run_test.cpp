@@ -10,15 +10,12 @@ namespace {
 using namespace vktest;
 
 std::vector<uint32_t> Pixels(const std::string& dir, const std::string& name) {
-  Image image;
-  EXPECT_TRUE(ReadPng(dir + "/" + name + ".png", image)) << name;
-  return image.pixels;
+  return Shot(dir, name).pixels;
 }
 
 // The title field and the text grid, without the bottom bar's buttons.
 std::vector<uint32_t> Page(const std::string& dir, const std::string& name) {
-  Image image;
-  EXPECT_TRUE(ReadPng(dir + "/" + name + ".png", image)) << name;
+  const Image image = Shot(dir, name);
   std::vector<uint32_t> out;
   for (int y = 60; y < 405 && image.height > 0; ++y)
     for (int x = 0; x < 640; ++x) out.push_back(image.at(x, y));

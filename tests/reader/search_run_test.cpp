@@ -21,12 +21,6 @@ int CountInTextGrid(const Image& image, uint32_t rgb) {
   return n;
 }
 
-Image Shot(const std::string& dir, const std::string& name) {
-  Image image;
-  EXPECT_TRUE(ReadPng(dir + "/" + name + ".png", image)) << name;
-  return image;
-}
-
 TEST(SearchRun, PromptResultsHitAndBack) {
   const std::string dir = PrepareDemoRun("search-run");
   const ReaderRun run =

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "format/le.h"
+#include "support/screenshot.h"
 
 namespace vktest {
 
@@ -32,6 +33,13 @@ struct ReaderOptions {
 
 // Runs the reader; screenshots of `shot NAME` lines land in cwd/NAME.png.
 ReaderRun RunReader(const ReaderOptions& options);
+
+// The screenshot `shot NAME` left in dir (empty, and a failed check, when missing).
+inline Image Shot(const std::string& dir, const std::string& name) {
+  Image image;
+  EXPECT_TRUE(ReadPng(dir + "/" + name + ".png", image)) << name;
+  return image;
+}
 
 // A fresh, empty folder under the test temp folder.
 std::string MakeTempDir(const std::string& tag);

@@ -225,6 +225,13 @@ void Transpose(Pattern& p, int channel, int semitones) {
   }
 }
 
+void PutCrash(Pattern& p, int channel, int instrument) {
+  Cell& c = p.at(0, channel);
+  c = Cell{};
+  c.note = 60;
+  c.instrument = instrument;
+}
+
 void ClearChannel(Pattern& p, int channel) {
   for (int r = 0; r < kRows; ++r) p.at(r, channel) = Cell{};
 }

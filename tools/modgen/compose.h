@@ -59,6 +59,9 @@ int PutBroken(Pattern& p, int channel, int row, std::string_view chords, int ste
 // Every note of one channel moved by 'semitones'.
 void Transpose(Pattern& p, int channel, int semitones);
 
+// A crash: note 60 of 'instrument', alone in the first row of a channel.
+void PutCrash(Pattern& p, int channel, int instrument);
+
 // One channel emptied.
 void ClearChannel(Pattern& p, int channel);
 

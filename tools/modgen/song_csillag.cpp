@@ -63,13 +63,6 @@ Pattern Frame(const char* chords, const std::string& arp, int arp_volume) {
   return p;
 }
 
-void Crash(Pattern& p) {
-  Cell& c = p.at(0, kHatCh);
-  c = Cell{};
-  c.note = 60;
-  c.instrument = kCrash;
-}
-
 void Beat(Pattern& p, bool fill) {
   for (int bar = 0; bar < 4; ++bar) {
     bool last = fill && bar == 3;
@@ -144,7 +137,7 @@ Song ComposeCsillag() {
   Pattern verse_guitar = verse;
   ClearChannel(verse_guitar, kCounterCh);
   PutBroken(verse_guitar, kCounterCh, 0, kVerse, 2, 52, Voice{kGuitar, 0, 34, 0});
-  Crash(verse_guitar);
+  PutCrash(verse_guitar, kHatCh, kCrash);
   Pattern turn_guitar = turn;
   ClearChannel(turn_guitar, kCounterCh);
   PutBroken(turn_guitar, kCounterCh, 0, kTurn, 2, 52, Voice{kGuitar, 0, 34, 0});
@@ -153,14 +146,14 @@ Song ComposeCsillag() {
   Pattern drums(8);
   Beat(drums, true);
   PutBass(drums, kBassCh, 0, kVerse, "0 x 12 0 x 0 12 x", 2, kBassVoice);
-  Crash(drums);
+  PutCrash(drums, kHatCh, kCrash);
 
   // 9, 10: a solo over G D Em C, the lead free and the guitar behind it.
   constexpr const char* kSolo = "G:16 D:16 Em:16 C:16";
   const std::string solo_arp = Arps({{67, false}, {62, false}, {64, true}, {60, false}});
   Pattern solo1 = Frame(kSolo, solo_arp, 24);
   Beat(solo1, false);
-  Crash(solo1);
+  PutCrash(solo1, kHatCh, kCrash);
   PutBass(solo1, kBassCh, 0, kSolo, "0 0 12 0 x 0 12 7", 2, kBassVoice);
   PutMelody(solo1, kLeadCh, 0,
             "d5:2 g5:2 b5:2 a5:2 g5:4 d5:4  f#5:2 a5:2 d6:4 c6:2 b5:2 a5:4 "

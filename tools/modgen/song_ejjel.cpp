@@ -35,13 +35,6 @@ void Picked(Pattern& p, const char* chords) {
   PutBroken(p, kPadCh, 0, chords, 2, 48, kGuitarVoice);
 }
 
-void Crash(Pattern& p) {
-  Cell& c = p.at(0, kDrums);
-  c = Cell{};
-  c.note = 60;
-  c.instrument = kCrash;
-}
-
 }  // namespace
 
 Song ComposeEjjel() {
@@ -103,7 +96,7 @@ Song ComposeEjjel() {
   // 6: the groove with the guitar doubling the bell arpeggios.
   Pattern p6 = p1;
   Picked(p6, kFirst);
-  Crash(p6);
+  PutCrash(p6, kDrums, kCrash);
 
   // 7, 8: both melodies again, the guitar picking the chords.
   Pattern p7 = p2;
@@ -124,7 +117,7 @@ Song ComposeEjjel() {
             kBellVoice);
   PutBass(p10, kBassCh, 0, kThird, kWalk, 2, kBassVoice);
   Groove(p10);
-  Crash(p10);
+  PutCrash(p10, kDrums, kCrash);
   Pattern p11(4);
   Picked(p11, kThird);
   PutMelody(p11, kBellCh, 0, "d5:4 c5:4 bb4:4 a4:4  e4:4 g4:4 c5:8  c5:4 b4:2 a4:2 e4:8  f4:4 e4:4 d4:8",

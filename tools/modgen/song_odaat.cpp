@@ -29,14 +29,6 @@ void Picked(Pattern& p, const char* chords) {
   PutBroken(p, kPadCh, 0, chords, 2, 48, kGuitarVoice);
 }
 
-// A crash on the first row of the drum channel.
-void Crash(Pattern& p) {
-  Cell& c = p.at(0, kDrums);
-  c = Cell{};
-  c.note = 60;
-  c.instrument = kCrash;
-}
-
 Pattern Base(const char* chords, int pad_volume) {
   Pattern p(4);
   PutChords(p, kPadCh, 0, chords, kPadMinor, kPadMajor, pad_volume);
@@ -132,7 +124,7 @@ Song ComposeOdaat() {
   ClearChannel(a1_high, kDrums);
   for (int bar = 0; bar < 3; ++bar) PutDrums(a1_high, kDrums, bar * 16, "k.hhs.hHk.hks.hH", kKit);
   PutDrums(a1_high, kDrums, 48, "k.hhs.hHk.s.sgss", kKit);
-  Crash(a1_high);
+  PutCrash(a1_high, kDrums, kCrash);
 
   // 9: a drum break over the bass, a fill at the end.
   Pattern drums(4);
@@ -144,7 +136,7 @@ Song ComposeOdaat() {
   Pattern c1 = Base(kSecond, 26);
   Picked(c1, kSecond);
   FullBeat(c1, "k.h.s.H.k.hks.o.");
-  Crash(c1);
+  PutCrash(c1, kDrums, kCrash);
   PutBass(c1, kBassCh, 0, kSecond, kDrive, 2, kBassVoice);
   PutMelody(c1, kLeadCh, 0,
             "c5:6 a4:2 f4:4 a4:4  b4:6 g4:2 d4:8  "
@@ -162,7 +154,7 @@ Song ComposeOdaat() {
   // 12, 13: the first theme again, the guitar in place of the chords.
   Pattern a1_picked = a1;
   Picked(a1_picked, kVerse);
-  Crash(a1_picked);
+  PutCrash(a1_picked, kDrums, kCrash);
   Pattern a2_picked = a2;
   Picked(a2_picked, kVerse);
 

@@ -29,13 +29,6 @@ void Beat(Pattern& p, const char* fill) {
   PutDrums(p, kDrums, 48, fill, kKit);
 }
 
-void Crash(Pattern& p) {
-  Cell& c = p.at(0, kDrums);
-  c = Cell{};
-  c.note = 60;
-  c.instrument = kCrash;
-}
-
 Pattern Picking(const char* chords) {
   Pattern p(4);
   PutBroken(p, kBackCh, 0, chords, 2, 48, kPickVoice);
@@ -73,7 +66,7 @@ Song ComposeVonat() {
   // 2, 3: the verse.
   Pattern a1 = Picking(kVerse);
   Beat(a1, "k.hhs.hhk.hks.ho");
-  Crash(a1);
+  PutCrash(a1, kDrums, kCrash);
   PutBass(a1, kBassCh, 0, kVerse, kDrive, 2, kBassVoice);
   PutMelody(a1, kLeadCh, 0,
             "c5:4 a4:2 c5:2 f5:4 e5:2 c5:2  e5:4 c5:2 a4:2 e4:8  "
@@ -90,7 +83,7 @@ Song ComposeVonat() {
   // 4, 5: the chorus over held chords.
   Pattern b1 = Pad(kChorus);
   Beat(b1, "k.hhs.hok.hhs.ho");
-  Crash(b1);
+  PutCrash(b1, kDrums, kCrash);
   PutBass(b1, kBassCh, 0, kChorus, "0 0 12 0 0 0 12 7", 2, kBassVoice);
   PutMelody(b1, kLeadCh, 0, "a5:6 g5:2 f5:4 d5:4  f5:6 d5:2 bb4:8  c5:4 f5:4 a5:4 g5:2 f5:2  e5:8 g5:8",
             kLeadVoice);
@@ -108,7 +101,7 @@ Song ComposeVonat() {
   // 7, 8: the guitar's tune over the middle chords, a pad behind it.
   Pattern c1 = Pad(kMiddle);
   Beat(c1, "k.hhs.hhk.hks.ho");
-  Crash(c1);
+  PutCrash(c1, kDrums, kCrash);
   PutBass(c1, kBassCh, 0, kMiddle, kDrive, 2, kBassVoice);
   PutMelody(c1, kLeadCh, 0,
             "d4:2 g4:2 bb4:2 g4:2 a4:4 g4:4  e4:2 a4:2 g4:2 e4:2 c4:8  "

@@ -15,8 +15,8 @@ void ListDevices(std::string& default_name, std::vector<std::string>& named) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
 #if SDL_VERSION_ATLEAST(2, 24, 0)
   char* name = nullptr;
-  SDL_AudioSpec spec{};
-  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name != nullptr) default_name = name;
+  SDL_AudioSpec default_format{};
+  if (SDL_GetDefaultAudioInfo(&name, &default_format, 0) == 0 && name != nullptr) default_name = name;
   SDL_free(name);
 #endif
   const int count = SDL_GetNumAudioDevices(0);
