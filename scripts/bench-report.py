@@ -20,7 +20,6 @@ import bench_window  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 VK14 = os.path.join(BUILD, "vk14")
-SOUND_CFG = bytes([3, 0, 255, 255, 255, 255, 255, 255, 255, 255, 0x44, 0xAC, 0, 0])
 
 # (what, ours, peer, goal): time per operation, lower is better; the goal
 # is the largest ours/peer ratio the figure may reach (None: no goal).
@@ -72,17 +71,6 @@ def run_benchmarks():
     return results, extra
 
 
-def demo_folder():
-    d = tempfile.mkdtemp(prefix="vk14_report_")
-    for name in os.listdir(BUILD):
-        if name == "VK#14.DAT" or name.endswith((".MOD", ".S3M")):
-            shutil.copy(os.path.join(BUILD, name), d)
-    os.makedirs(os.path.join(d, "drive_c"))
-    with open(os.path.join(d, "SOUND.CFG"), "wb") as f:
-        f.write(SOUND_CFG)
-    return d
-
-
 SESSION = "\n".join([
     "wait 15000", "key Home", "wait 1000", "key PgDn", "key Down", "key Enter", "wait 200", "key PgDn",
     "key Backspace", "key F1", "key PgDn", "key Backspace", "key k", "text ada", "key Enter", "wait 500",
@@ -92,7 +80,7 @@ SESSION = "\n".join([
 def peak_memory_headless():
     """Peak resident memory (KB) of a whole headless session, opening
     animation and music included."""
-    d = demo_folder()
+    d = bench_window.demo_folder(BUILD)
     with open(os.path.join(d, "s.vks"), "w") as f:
         f.write(SESSION)
     child = subprocess.Popen([VK14, "--headless", "--play", "s.vks", "--shots", ".", "--drive-c", "drive_c",

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/archive.h"
+#include "format/le.h"
 #include "platform/dos.h"
 #include "graphics/palette.h"
 
@@ -28,9 +29,7 @@ PString SlotTitle(const BookmarkSlot& slot) {
   return PString(slot.Title, std::min<size_t>(slot.TitleLength, sizeof slot.Title));
 }
 
-uint16_t SlotPage(const BookmarkSlot& slot) {
-  return static_cast<uint16_t>(slot.PageBytes[0] | (slot.PageBytes[1] << 8));
-}
+uint16_t SlotPage(const BookmarkSlot& slot) { return le::Get16(slot.PageBytes); }
 
 bool SlotEmpty(const BookmarkSlot& slot) { return slot.NameLength == 0; }
 
@@ -40,8 +39,7 @@ void SetSlot(BookmarkSlot& slot, std::string_view name, std::string_view title, 
   std::memcpy(slot.Name, name.data(), slot.NameLength);
   slot.TitleLength = static_cast<uint8_t>(std::min(title.size(), sizeof slot.Title));
   std::memcpy(slot.Title, title.data(), slot.TitleLength);
-  slot.PageBytes[0] = static_cast<uint8_t>(page & 0xFF);
-  slot.PageBytes[1] = static_cast<uint8_t>(page >> 8);
+  le::Set16(slot.PageBytes, page);
   slot.Link = link;
 }
 
