@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "archive/scramble.h"
+#include "format/scramble.h"
 #include "archive/xms_cache.h"
 #include "platform/console.h"
 #include "platform/dos.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "archive/archive.h"
-#include "archive/scramble.h"
+#include "format/scramble.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/xms.h"

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "format/scramble.h"
+
 namespace vk::fmt {
 
 bool IsScrambled(std::string_view name) { return name.size() < 3 || name.substr(name.size() - 3) != "FLI"; }
@@ -26,9 +28,7 @@ std::string DataFileBytes(const std::vector<DataEntry>& entries, uint8_t key) {
   for (const DataEntry& e : entries) {
     const size_t start = data.size();
     data += e.bytes;
-    if (IsScrambled(e.name)) {
-      for (size_t i = start; i < data.size(); ++i) data[i] = static_cast<char>(data[i] ^ key);
-    }
+    if (IsScrambled(e.name)) XorInPlace(reinterpret_cast<uint8_t*>(data.data()) + start, e.bytes.size(), key);
   }
   return data;
 }

@@ -1,13 +1,13 @@
 #include "host/sdl/screenshot.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,25 +22,6 @@ std::string Trim(const std::string& text) {
   if (first == std::string::npos) return "";
   const size_t last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
-}
-
-// mkdir -p; a folder the user linked elsewhere is used where it points.
-bool MakeFolders(const std::string& path) {
-  std::string partial;
-  std::stringstream parts(path);
-  std::string part;
-  if (!path.empty() && path[0] == '/') partial = "";
-  while (std::getline(parts, part, '/')) {
-    if (part.empty()) continue;
-    partial += "/" + part;
-    struct stat info {};
-    if (stat(partial.c_str(), &info) == 0) {
-      if (!S_ISDIR(info.st_mode)) return false;
-      continue;
-    }
-    if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -93,7 +74,10 @@ std::string SaveScreenshot(const Frame& frame, const std::string& folder, std::s
     error = "no screen to save";
     return "";
   }
-  if (!MakeFolders(folder)) {
+  // A folder the user linked elsewhere is used where it points.
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made) {
     error = "cannot make the folder " + folder;
     return "";
   }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 
+#include "format/le.h"
 #include "platform/dos.h"
 #include "session/settings.h"
 
@@ -51,10 +52,6 @@ std::string RealPath(const std::string& path) {
   return realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : path;
 }
 
-void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 uint32_t Crc32(const std::vector<uint8_t>& bytes) {
   uint32_t crc = 0xFFFFFFFFu;
   for (uint8_t b : bytes) {
@@ -80,40 +77,40 @@ std::vector<uint8_t> StoredZip(const std::vector<std::pair<std::string, std::vec
     const uint32_t offset = static_cast<uint32_t>(out.size());
     // Version 1.0, no flags, stored, 1980-01-01 00:00.
     auto common = [&](std::vector<uint8_t>& v) {
-      PutLe(v, 10, 2);
-      PutLe(v, 0, 2);
-      PutLe(v, 0, 2);
-      PutLe(v, 0, 2);
-      PutLe(v, 0x21, 2);
-      PutLe(v, crc, 4);
-      PutLe(v, size, 4);
-      PutLe(v, size, 4);
-      PutLe(v, static_cast<uint32_t>(name.size()), 2);
-      PutLe(v, 0, 2);
+      le::Append16(v, 10);
+      le::Append16(v, 0);
+      le::Append16(v, 0);
+      le::Append16(v, 0);
+      le::Append16(v, 0x21);
+      le::Append32(v, crc);
+      le::Append32(v, size);
+      le::Append32(v, size);
+      le::Append16(v, static_cast<uint32_t>(name.size()));
+      le::Append16(v, 0);
     };
-    PutLe(out, 0x04034B50u, 4);
+    le::Append32(out, 0x04034B50u);
     common(out);
     out.insert(out.end(), name.begin(), name.end());
     out.insert(out.end(), bytes.begin(), bytes.end());
-    PutLe(directory, 0x02014B50u, 4);
-    PutLe(directory, 10, 2);
+    le::Append32(directory, 0x02014B50u);
+    le::Append16(directory, 10);
     common(directory);
-    PutLe(directory, 0, 2);  // comment
-    PutLe(directory, 0, 2);  // disk
-    PutLe(directory, 0, 2);  // internal attributes
-    PutLe(directory, 0, 4);  // external attributes
-    PutLe(directory, offset, 4);
+    le::Append16(directory, 0);  // comment
+    le::Append16(directory, 0);  // disk
+    le::Append16(directory, 0);  // internal attributes
+    le::Append32(directory, 0);  // external attributes
+    le::Append32(directory, offset);
     directory.insert(directory.end(), name.begin(), name.end());
   }
   const uint32_t directory_offset = static_cast<uint32_t>(out.size());
   out.insert(out.end(), directory.begin(), directory.end());
-  PutLe(out, 0x06054B50u, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, static_cast<uint32_t>(files.size()), 2);
-  PutLe(out, static_cast<uint32_t>(files.size()), 2);
-  PutLe(out, static_cast<uint32_t>(directory.size()), 4);
-  PutLe(out, directory_offset, 4);
-  PutLe(out, 0, 2);
+  le::Append32(out, 0x06054B50u);
+  le::Append32(out, 0);
+  le::Append16(out, static_cast<uint32_t>(files.size()));
+  le::Append16(out, static_cast<uint32_t>(files.size()));
+  le::Append32(out, static_cast<uint32_t>(directory.size()));
+  le::Append32(out, directory_offset);
+  le::Append16(out, 0);
   return out;
 }
 

@@ -1,6 +1,6 @@
 // The data file's XOR, a vector block at a time: every length and start
 // gives what the byte loop gives, in place and into another buffer.
-#include "archive/scramble.h"
+#include "format/scramble.h"
 
 #include <gtest/gtest.h>
 
