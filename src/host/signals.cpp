@@ -1,6 +1,9 @@
 #include "host/signals.h"
 
+#include <semaphore.h>
+
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace host {
@@ -9,7 +12,18 @@ namespace {
 // Lock-free, so both a signal handler and another thread may set it.
 std::atomic<bool> g_signalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-extern "C" void OnQuitSignal(int) { g_signalled = true; }
+// Posted with each quit (sem_post may be called from a signal handler).
+sem_t g_quit_posted;
+const bool g_quit_posted_ready = sem_init(&g_quit_posted, 0, 0) == 0;
+void PostQuit() {
+  if (g_quit_posted_ready) sem_post(&g_quit_posted);
+}
+extern "C" void OnQuitSignal(int) {
+  const int saved_errno = errno;
+  g_signalled = true;
+  PostQuit();
+  errno = saved_errno;
+}
 }  // namespace
 
 void InstallQuitSignals() {
@@ -28,6 +42,18 @@ void InstallQuitSignals() {
 
 bool QuitSignalled() { return g_signalled; }
 
-void RaiseQuit() { g_signalled = true; }
+void RaiseQuit() {
+  g_signalled = true;
+  PostQuit();
+}
+
+bool WaitForQuitSignal() {
+  if (!g_quit_posted_ready) return false;
+  while (sem_wait(&g_quit_posted) != 0 && errno == EINTR) {
+  }
+  return g_signalled;
+}
+
+void ReleaseQuitWaiter() { PostQuit(); }
 
 }  // namespace host

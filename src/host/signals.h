@@ -10,5 +10,10 @@ void InstallQuitSignals();
 bool QuitSignalled();
 // Asks for the same clean end from another thread (the headless watchdog).
 void RaiseQuit();
+// Blocks until a quit signal arrives, RaiseQuit is called or
+// ReleaseQuitWaiter lets the waiter go; true when the run is to end. For a
+// thread that wakes an event loop which a signal would not interrupt.
+bool WaitForQuitSignal();
+void ReleaseQuitWaiter();
 
 }  // namespace host

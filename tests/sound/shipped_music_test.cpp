@@ -185,6 +185,8 @@ std::vector<int16_t> Opening(const std::string& name, int frames) {
   std::vector<int16_t> out(2 * static_cast<size_t>(frames));
   if (mod == nullptr) return {};
   openmpt_module_ctl_set_integer(mod, "dither", 0);
+  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                  pc::kMixInterpolationTaps);
   for (int done = 0; done < frames; done += 512)
     openmpt_module_read_interleaved_stereo(mod, kRate, std::min(512, frames - done), out.data() + 2 * done);
   openmpt_module_destroy(mod);

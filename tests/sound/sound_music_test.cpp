@@ -139,6 +139,51 @@ TEST_F(MusicRig, VolumeZeroKeepsTheModuleRunning) {
   EXPECT_EQ(Mix(44100), std::vector<int16_t>(straight.begin() + 2 * 44100, straight.end()));
 }
 
+// The sound is mixed a second ahead, so the stream a device hears must not
+// depend on how it asks for it, and what changes the music must not wait
+// for that second to run out: a volume step lands in the next buffer, a
+// new module starts at once.
+TEST_F(MusicRig, MixedAheadSoundFollowsEveryChangeAtTheNextBuffer) {
+  Boot();
+  StartSound();
+  vk::Music().MusicVolume = 64;
+  ASSERT_TRUE(Play("VK#14_02.MOD"));
+  const std::vector<int16_t> second = Mix(4096);
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  const std::vector<int16_t> straight = Mix(44100 * 3);
+
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  std::vector<int16_t> pulled;
+  for (int frames : {1, 7, 1856, 5000, 44101, 20000, 1856, 60000}) {
+    std::vector<int16_t> buffer(2 * static_cast<size_t>(frames));
+    pc::SoundMixForTest(buffer.data(), frames);
+    pulled.insert(pulled.end(), buffer.begin(), buffer.end());
+  }
+  pulled.resize(straight.size());
+  EXPECT_TRUE(pulled == straight) << "buffer sizes changed the stream";
+
+  struct Step {
+    int volume;
+    const char* what;
+  };
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  size_t at = 2 * 1856;
+  Mix(1856);
+  for (const Step& step : {Step{32, "half"}, Step{0, "silent"}, Step{64, "full again"}}) {
+    SCOPED_TRACE(step.what);
+    vk::SetMusicVolume(step.volume);
+    const std::vector<int16_t> heard = Mix(1856);
+    for (size_t i = 0; i < heard.size(); ++i)
+      ASSERT_EQ(heard[i], static_cast<int16_t>(straight[at + i] * step.volume / 64)) << i;
+    at += heard.size();
+  }
+
+  ASSERT_TRUE(Play("VK#14_02.MOD"));
+  EXPECT_TRUE(Mix(4096) == second) << "the new module waited for the old one's mixed sound";
+  vk::StopMusic();
+  EXPECT_EQ(Rms(Mix(1856)), 0.0) << "stopped music went on from the mixed second";
+}
+
 TEST_F(MusicRig, RestartComesBackAtTheCurrentVolume) {
   Boot();
   StartSound();

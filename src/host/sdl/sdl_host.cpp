@@ -42,9 +42,10 @@ constexpr KeyMap kKeys[] = {
 // Room left around the window for its frame and the desktop's edges.
 constexpr int kWindowFrameW = 40;
 constexpr int kWindowFrameH = 80;
-// The longest sleep of an idle poll: the quit signals are looked at this
-// often (a signal does not end SDL's wait).
-constexpr uint64_t kLongestIdleUs = 200'000;
+// The longest sleep of an idle poll. Every real deadline ends it sooner, and
+// a quit signal comes in as an event; this only bounds how late anything
+// the host does not know of would be seen.
+constexpr uint64_t kLongestIdleUs = 1'000'000;
 
 const char* Env(const char* name) { return std::getenv(name); }
 
@@ -80,6 +81,10 @@ bool GlRendersOnCpu(SDL_Renderer* renderer) {
 SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {}
 
 SdlHost::~SdlHost() {
+  if (quit_relay_.joinable()) {
+    ReleaseQuitWaiter();
+    quit_relay_.join();
+  }
   CloseAudio();
   if (options_.verbose && !present_costs_us_.empty()) {
     std::vector<uint32_t> costs = present_costs_us_;
@@ -119,6 +124,12 @@ bool SdlHost::InitVideo() {
 
 bool SdlHost::Start() {
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || !InitVideo()) return false;
+  quit_relay_ = std::thread([] {
+    if (!WaitForQuitSignal()) return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
   int scale = options_.scale;
   if (scale <= 0) {
     SDL_Rect usable{0, 0, 640, 480};

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/render.h"
@@ -86,6 +87,9 @@ class SdlHost final : public pc::Host {
 
   FILE* record_ = nullptr;
   uint64_t last_record_us_ = 0;
+
+  // Turns a quit signal into an event, so an idle wait ends at once.
+  std::thread quit_relay_;
 };
 
 }  // namespace host

@@ -45,6 +45,11 @@ enum SoundDevice : int {
   kSoundDeviceCount = 5
 };
 
+// The module library's resampler: a 4-tap cubic spline. It keeps the
+// treble of the 8-tap sinc within a few percent at a third less mixing
+// time, which is most of what an idle reader with music costs.
+inline constexpr int kMixInterpolationTaps = 4;
+
 // Output modes as stored in the configuration.
 inline constexpr int16_t kOutputAuto = 0;
 inline constexpr int16_t kOutputMono = 4;

@@ -31,32 +31,60 @@ int BufferFramesFor(int rate_hz) {
   return (frames + 63) / 64 * 64;
 }
 
-// Renders into an interleaved stereo buffer. Runs in the audio thread with
-// the device locked; it never throws and never waits.
+// About a second of sound is mixed ahead in one stretch: the module
+// library then runs once a second with its tables warm, where a call for
+// every 42 ms buffer would find them cold each time and cost twice as much.
+size_t AheadFramesFor(int rate_hz, int buffer_frames) {
+  return static_cast<size_t>(std::max(std::clamp(rate_hz, 8000, 96000), buffer_frames));
+}
+
+void DropMixedAhead(soundlib::LibraryState& lib) { lib.ahead_frames = lib.ahead_next = 0; }
+
+// Mixes the next stretch of the module at full volume; false when the
+// module gave nothing.
+bool MixAhead(soundlib::LibraryState& lib, openmpt_module* module) {
+  const size_t capacity = lib.ahead.size() / 2;
+  size_t done = 0;
+  if (lib.mono) {
+    done = openmpt_module_read_mono(module, lib.granted.rate_hz, capacity, lib.mono_scratch.data());
+    for (size_t i = 0; i < done; ++i) lib.ahead[2 * i] = lib.ahead[2 * i + 1] = lib.mono_scratch[i];
+  } else {
+    done = openmpt_module_read_interleaved_stereo(module, lib.granted.rate_hz, capacity, lib.ahead.data());
+  }
+  lib.ahead_frames = done;
+  lib.ahead_next = 0;
+  return done > 0;
+}
+
+// Fills an interleaved stereo buffer from the sound mixed ahead, with the
+// master volume applied. Runs in the audio thread with the device locked;
+// it never throws and never waits.
 void MixInto(int16_t* samples, int frames) {
   soundlib::LibraryState& lib = Lib();
+  if (frames <= 0) return;
   const size_t count = static_cast<size_t>(frames) * 2;
   openmpt_module* module = lib.playing;
-  if (module == nullptr || frames <= 0 || lib.granted.rate_hz <= 0) {
+  const bool prepared = lib.ahead.size() >= 2 && (!lib.mono || lib.mono_scratch.size() >= lib.ahead.size() / 2);
+  if (module == nullptr || lib.granted.rate_hz <= 0 || !prepared) {
+    DropMixedAhead(lib);
     std::fill(samples, samples + count, int16_t{0});
     return;
   }
-  const int rate = lib.granted.rate_hz;
-  size_t done = 0;
-  if (lib.mono) {
-    if (lib.mono_scratch.size() < static_cast<size_t>(frames)) {
-      std::fill(samples, samples + count, int16_t{0});  // not prepared: stay silent
-      return;
-    }
-    done = openmpt_module_read_mono(module, rate, static_cast<size_t>(frames), lib.mono_scratch.data());
-    for (size_t i = 0; i < done; ++i) samples[2 * i] = samples[2 * i + 1] = lib.mono_scratch[i];
-  } else {
-    done = openmpt_module_read_interleaved_stereo(module, rate, static_cast<size_t>(frames), samples);
-  }
-  std::fill(samples + 2 * done, samples + count, int16_t{0});
   const int volume = lib.master_volume.load(std::memory_order_relaxed);
-  if (volume >= 64) return;
-  for (size_t i = 0; i < 2 * done; ++i) samples[i] = static_cast<int16_t>(samples[i] * volume / 64);
+  size_t done = 0;  // samples, not frames
+  while (done < count) {
+    if (lib.ahead_next == lib.ahead_frames && !MixAhead(lib, module)) break;
+    const size_t take = std::min(count - done, 2 * (lib.ahead_frames - lib.ahead_next));
+    const int16_t* from = lib.ahead.data() + 2 * lib.ahead_next;
+    if (volume >= 64) {
+      std::copy(from, from + take, samples + done);
+    } else {
+      for (size_t i = 0; i < take; ++i) samples[done + i] = static_cast<int16_t>(from[i] * volume / 64);
+    }
+    done += take;
+    lib.ahead_next += take / 2;
+  }
+  std::fill(samples + done, samples + count, int16_t{0});
 }
 
 void MixCallback(void*, int16_t* samples, int frames) {
@@ -98,7 +126,10 @@ int SoundInit() {
         audio_format.channels == 2) {
       lib.silent = false;
       lib.granted = audio_format;
-      lib.mono_scratch.assign(static_cast<size_t>(std::max(audio_format.buffer_frames, 4096)), 0);
+      const size_t ahead = AheadFramesFor(audio_format.rate_hz, audio_format.buffer_frames);
+      lib.ahead.assign(2 * ahead, 0);
+      if (lib.mono) lib.mono_scratch.assign(ahead, 0);
+      DropMixedAhead(lib);
     } else if (!lib.output_notice_written) {
       // Not the user's fault: the run goes on as with the No Sound device.
       ConsoleWriteLine(kNoOutputNotice);
@@ -148,6 +179,8 @@ int SoundLoadModule(const char* name, const ModulePlayer* player, int* handle) {
     if (module != nullptr) {
       openmpt_module_set_repeat_count(module, -1);  // background music loops
       openmpt_module_ctl_set_integer(module, "dither", 0);
+      openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                      kMixInterpolationTaps);
     }
   }
   if (module == nullptr) return Fail(kSoundInvalidModule);
@@ -164,6 +197,7 @@ int SoundPlayModule(int handle) {
   AudioLock lock;
   openmpt_module_set_position_seconds(it->second.module, 0.0);
   lib.playing = it->second.module;
+  DropMixedAhead(lib);
   return kSoundOk;
 }
 
@@ -172,7 +206,10 @@ int SoundStopModule(int handle) {
   auto it = lib.modules.find(handle);
   if (it == lib.modules.end()) return Fail(kSoundInvalidHandle);
   AudioLock lock;
-  if (lib.playing == it->second.module) lib.playing = nullptr;
+  if (lib.playing == it->second.module) {
+    lib.playing = nullptr;
+    DropMixedAhead(lib);
+  }
   return kSoundOk;
 }
 
@@ -182,7 +219,10 @@ int SoundFreeModule(int handle) {
   if (it == lib.modules.end()) return Fail(kSoundInvalidHandle);
   {
     AudioLock lock;
-    if (lib.playing == it->second.module) lib.playing = nullptr;
+    if (lib.playing == it->second.module) {
+      lib.playing = nullptr;
+      DropMixedAhead(lib);
+    }
     openmpt_module_destroy(it->second.module);
   }
   lib.modules.erase(it);
@@ -202,6 +242,9 @@ int SoundClose() {
   lib.initialised = false;
   lib.silent = false;
   lib.granted = AudioSpec{};
+  lib.ahead.clear();
+  lib.mono_scratch.clear();
+  DropMixedAhead(lib);
   return kSoundOk;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,6 +38,14 @@ struct LibraryState {
   std::map<void*, std::unique_ptr<uint8_t[]>> blocks;
   std::map<int, uint16_t> files;  // library handle -> DOS handle
   int next_file = 1;
+  // Sound mixed ahead at full volume, interleaved stereo (callback only,
+  // emptied under the lock whenever the music changes). The module library
+  // runs about once a second, in one stretch, instead of at every buffer;
+  // the callback hands the sound out with the master volume applied, so a
+  // volume step is still heard at the next buffer.
+  std::vector<int16_t> ahead;
+  size_t ahead_frames = 0;  // mixed
+  size_t ahead_next = 0;    // handed out
   std::vector<int16_t> mono_scratch;  // callback only
 };
 
