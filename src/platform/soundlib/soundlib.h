@@ -46,7 +46,7 @@ enum SoundDevice : int {
 };
 
 // The module library's resampler: a 4-tap cubic spline. It keeps the
-// treble of the 8-tap sinc within a few percent at a third less mixing
+// treble of the 8-tap sinc within a few percent at a quarter less mixing
 // time, which is most of what an idle reader with music costs.
 inline constexpr int kMixInterpolationTaps = 4;
 
