@@ -1,6 +1,7 @@
 // The module library alone: one second of the modules mixed at
-// 44100 Hz stereo straight from libopenmpt, the peer of the sound library's
-// own mixing (BM_MixOneSecond) in the benchmark report.
+// 44100 Hz stereo straight from libopenmpt in one call, with the resampler
+// and dither the sound library uses: the peer of the sound library's own
+// mixing (BM_MixOneSecond) in the benchmark report.
 #include <benchmark/benchmark.h>
 #include <libopenmpt/libopenmpt.h>
 
@@ -10,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/soundlib/soundlib.h"
 
 namespace {
 
@@ -28,10 +31,12 @@ void BM_RawLibraryMix(benchmark::State& state) {
     return;
   }
   openmpt_module_set_repeat_count(module, -1);
-  std::vector<int16_t> buffer(512 * 2);
+  openmpt_module_ctl_set_integer(module, "dither", 0);
+  openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                  pc::kMixInterpolationTaps);
+  std::vector<int16_t> buffer(44100 * 2);
   for (auto _ : state) {
-    for (int frames = 0; frames < 44100; frames += 512)
-      openmpt_module_read_interleaved_stereo(module, 44100, 512, buffer.data());
+    openmpt_module_read_interleaved_stereo(module, 44100, 44100, buffer.data());
     benchmark::DoNotOptimize(buffer.data());
   }
   state.SetLabel(name);

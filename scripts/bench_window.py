@@ -167,10 +167,13 @@ def window_figures(build, display_number):
             wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(0.5)
 
-        # With music: the disk driver writes what it mixes to a file at the
-        # pace of a sound card, so the file's length is the mixer's "now".
-        wav = tempfile.mktemp(prefix="vk14_mix_", suffix=".raw")
-        s = Session(build, display, verbose, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": wav})
+        # With music. SDL's disk driver stands in for a sound card: it takes
+        # each buffer at the pace of a card. Written to /dev/null it costs
+        # what a card's driver costs; written to a growing file it also
+        # pays the file system for every buffer, which no sound card does,
+        # so the idle figures come from the first and the file, whose length
+        # is the mixer's "now", only times the volume step.
+        s = Session(build, display, verbose, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"})
         fig["first_frame_s"] = s.first_frame_s()
         time.sleep(2)
         s.key("space")
@@ -181,6 +184,21 @@ def window_figures(build, display_number):
         fig["page_music"], wakes = measure(s.proc.pid, 20)
         fig["audio_wakes"] = max((w for n, w in wakes.items() if n.startswith("SDLAudio")), default=None)
         fig["main_wakes"] = wakes.get("vk14")
+        s.end()
+        for line in s.stderr.splitlines():
+            if "frames a buffer" in line:
+                fig["audio_buffer"] = line[len("vk14: "):]
+            if line.startswith("vk14: renderer "):
+                fig["renderer"] = line[len("vk14: "):]
+
+        wav = tempfile.mktemp(prefix="vk14_mix_", suffix=".raw")
+        s = Session(build, display, verbose, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": wav})
+        time.sleep(2)
+        s.key("space")
+        time.sleep(4)
+        s.click(*LINK)
+        time.sleep(3)
+        fig["page_music_file"], _ = measure(s.proc.pid, 20)
         # The volume to 0 (64 presses of '-'), a second of silence, then one
         # '+': how much sound past the mixer's "now" at that key is still
         # silent, i.e. how soon one volume step reaches the mix.
@@ -193,11 +211,6 @@ def window_figures(build, display_number):
         fig["volume_to_mix_ms"] = None if onset is None else (onset - frames_at_key) * 1000 / RATE
         fig["peak_music_kb"] = peak_rss_kb(s.proc.pid)
         s.end()
-        for line in s.stderr.splitlines():
-            if "frames a buffer" in line:
-                fig["audio_buffer"] = line[len("vk14: "):]
-            if line.startswith("vk14: renderer "):
-                fig["renderer"] = line[len("vk14: "):]
         if os.path.exists(wav):
             os.remove(wav)
 
@@ -246,6 +259,7 @@ def print_figures(fig):
     print(f"start-up to first frame (Xvfb)        {first if first is not None else float('nan'):8.3f} s")
     print(f"idle CPU, main menu, music            {pct('menu_music')} % of a core")
     print(f"idle CPU, article page, music (20 s)  {pct('page_music')} % of a core")
+    print(f"  the same, the sound into a file       {pct('page_music_file')} % of a core")
     print(f"idle CPU, main menu, NOSOUND          {pct('menu_quiet')} % of a core")
     print(f"idle CPU, article page, NOSOUND       {pct('page_quiet')} % of a core")
     print(f"idle CPU, minimised (openbox)         {pct('minimised')} % of a core")

@@ -8,7 +8,8 @@
 # bottom bar's buttons. On the menu, under a window manager (openbox): the
 # screenshot key (F12) writes a PNG equal to the headless screenshot of the
 # menu, and minimised for 10 s the reader uses almost no CPU (the figure is
-# printed; more than 5% of a core fails).
+# printed; more than 5% of a core fails). Then a second run waiting on the
+# logo ends at SIGTERM as a closed window does: exit 0, settings saved.
 #   XVFB_BUILD  build folder with vk14 and the issue (default build/release)
 set -eu
 cd "$(dirname "$0")/.."
@@ -136,6 +137,25 @@ fi
 wait "$VPID" && code=0 || code=$?
 VPID=""
 
+# 2b. A quit signal while the window waits for a key.
+prepare "$WORK/signal"
+(cd "$WORK/signal" && SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/config" \
+  exec "$BUILD/vk14" --audio off --drive-c drive_c NOANIM >console.txt 2>stderr.txt) &
+VPID=$!
+xdotool search --sync --name 'VORNIKAL #14' >/dev/null
+sleep 3
+kill -TERM "$VPID"
+for _ in $(seq 100); do
+  if ! kill -0 "$VPID" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if kill -0 "$VPID" 2>/dev/null; then
+  echo "ci-xvfb: the waiting reader did not end at SIGTERM"
+  exit 1
+fi
+wait "$VPID" && signal_code=0 || signal_code=$?
+VPID=""
+
 # 3. Compare.
 fail=0
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
@@ -146,6 +166,8 @@ check() {
   fi
 }
 check "exit code" "$code" 0
+check "exit code at SIGTERM" "$signal_code" 0
+[ -s "$WORK/signal/VK#14.CFG" ] || { echo "ci-xvfb: no settings written at SIGTERM"; fail=1; }
 for s in $STEPS; do
   w="$WORK/window/$s.png"
   h="$WORK/headless/$s.png"

@@ -56,6 +56,16 @@ bool MixAhead(soundlib::LibraryState& lib, openmpt_module* module) {
   return done > 0;
 }
 
+// to = from * volume / 64, rounded toward zero as the division is. In
+// blocks of eight so that it stays in vector registers at -O2 too.
+void ScaleSamples(const int16_t* __restrict from, int16_t* __restrict to, size_t count, int volume) {
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    for (size_t k = 0; k < 8; ++k) to[i + k] = static_cast<int16_t>(from[i + k] * volume / 64);
+  }
+  for (; i < count; ++i) to[i] = static_cast<int16_t>(from[i] * volume / 64);
+}
+
 // Fills an interleaved stereo buffer from the sound mixed ahead, with the
 // master volume applied. Runs in the audio thread with the device locked;
 // it never throws and never waits.
@@ -76,11 +86,10 @@ void MixInto(int16_t* samples, int frames) {
     if (lib.ahead_next == lib.ahead_frames && !MixAhead(lib, module)) break;
     const size_t take = std::min(count - done, 2 * (lib.ahead_frames - lib.ahead_next));
     const int16_t* from = lib.ahead.data() + 2 * lib.ahead_next;
-    if (volume >= 64) {
+    if (volume >= 64)
       std::copy(from, from + take, samples + done);
-    } else {
-      for (size_t i = 0; i < take; ++i) samples[done + i] = static_cast<int16_t>(from[i] * volume / 64);
-    }
+    else
+      ScaleSamples(from, samples + done, take, volume);
     done += take;
     lib.ahead_next += take / 2;
   }
