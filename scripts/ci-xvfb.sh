@@ -125,17 +125,21 @@ shot restored
 xdotool key --window "$WID" Escape
 shot exitq
 xdotool key --window "$WID" i
-code=""
-for _ in $(seq 100); do
-  if ! kill -0 "$VPID" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-if kill -0 "$VPID" 2>/dev/null; then
-  echo "ci-xvfb: the reader did not end after the exit question"
-  exit 1
-fi
-wait "$VPID" && code=0 || code=$?
-VPID=""
+# ended WHAT: waits up to 10 s for the reader to end; its exit code in $code.
+ended() {
+  for _ in $(seq 100); do
+    if ! kill -0 "$VPID" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if kill -0 "$VPID" 2>/dev/null; then
+    echo "ci-xvfb: the reader did not end $1"
+    exit 1
+  fi
+  wait "$VPID" && code=0 || code=$?
+  VPID=""
+}
+ended "after the exit question"
+window_code=$code
 
 # 2b. A quit signal while the window waits for a key.
 prepare "$WORK/signal"
@@ -145,16 +149,8 @@ VPID=$!
 xdotool search --sync --name 'VORNIKAL #14' >/dev/null
 sleep 3
 kill -TERM "$VPID"
-for _ in $(seq 100); do
-  if ! kill -0 "$VPID" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-if kill -0 "$VPID" 2>/dev/null; then
-  echo "ci-xvfb: the waiting reader did not end at SIGTERM"
-  exit 1
-fi
-wait "$VPID" && signal_code=0 || signal_code=$?
-VPID=""
+ended "at SIGTERM while it waited"
+signal_code=$code
 
 # 3. Compare.
 fail=0
@@ -165,7 +161,7 @@ check() {
     fail=1
   fi
 }
-check "exit code" "$code" 0
+check "exit code" "$window_code" 0
 check "exit code at SIGTERM" "$signal_code" 0
 [ -s "$WORK/signal/VK#14.CFG" ] || { echo "ci-xvfb: no settings written at SIGTERM"; fail=1; }
 for s in $STEPS; do
