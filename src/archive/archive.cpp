@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "format/scramble.h"
 #include "archive/xms_cache.h"
@@ -13,6 +14,23 @@
 namespace vk {
 
 namespace {
+
+// Name -> the first row of that name. KIMENT looks every row up by its name,
+// which a scan of the directory would make cost the square of the row
+// count. Built at the first lookup after the directory was bound or reset,
+// and again whenever it no longer matches the directory in place.
+struct NameIndex {
+  bool built = false;
+  const DirectoryEntry* rows = nullptr;
+  size_t count = 0;
+  std::unordered_map<std::string, uint16_t> first;
+};
+NameIndex g_name_index;
+
+void ForgetNameIndex() {
+  g_name_index.built = false;
+  g_name_index.first.clear();
+}
 
 ArchiveState& State() {
   static ArchiveState state;
@@ -86,6 +104,7 @@ ArchiveState& Archive() { return State(); }
 void ResetArchiveState() {
   ArchiveState& a = State();
   a.IssueDirectory.clear();
+  ForgetNameIndex();
   a.ScrambleKey = 0;
   a.DataFile = 0;
   a.DataFileOpen = false;
@@ -106,6 +125,7 @@ void ResetArchiveState() {
 void BindIssue(const IssueTable& table) {
   ArchiveState& a = State();
   a.IssueDirectory.clear();
+  ForgetNameIndex();
   a.IssueDirectory.reserve(table.count);
   for (size_t i = 0; i < table.count; ++i) {
     const CompiledRow& row = table.rows[i];
@@ -125,10 +145,17 @@ DirectoryEntry& Row(uint16_t r) { return State().IssueDirectory.at(r - 1u); }
 
 uint16_t FindEntry(std::string_view name) {
   const auto& rows = State().IssueDirectory;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].Name == name) return static_cast<uint16_t>(i + 1);
+  NameIndex& index = g_name_index;
+  if (!index.built || index.rows != rows.data() || index.count != rows.size()) {
+    index.first.clear();
+    index.first.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) index.first.emplace(rows[i].Name, static_cast<uint16_t>(i + 1));
+    index.built = true;
+    index.rows = rows.data();
+    index.count = rows.size();
   }
-  return 0;
+  const auto it = index.first.find(std::string(name));
+  return it == index.first.end() ? 0 : it->second;
 }
 
 int32_t ReadArchive(int32_t offset, void* destination, int32_t count) {

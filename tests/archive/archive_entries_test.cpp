@@ -54,6 +54,16 @@ TEST(ArchiveLookup, FindsExactNamesOnly) {
   EXPECT_EQ(vk::FindEntry("FOMENU.TX"), 0);
   EXPECT_EQ(vk::FindEntry(""), 0);
   EXPECT_EQ(vk::FindEntry(vk::UpcaseHu("fomenu.txt")), 1);
+
+  // Lookups follow the directory bound now, not the one looked up before:
+  // the same row count in the same memory, other names.
+  FixtureIssue other({{"MENUKEP.PCX", {1}}, {"B.TXT", {2}}, {"FOMENU.TXT", {3}}});
+  vk::BindIssue(other.table());
+  EXPECT_EQ(vk::FindEntry("FOMENU.TXT"), 3);
+  EXPECT_EQ(vk::FindEntry("MENUKEP.PCX"), 1);
+  EXPECT_EQ(vk::FindEntry("B.TXT"), 2);
+  vk::ResetArchiveState();
+  EXPECT_EQ(vk::FindEntry("B.TXT"), 0);
 }
 
 TEST_P(ArchiveTest, LongEntryReadsThroughTwoWindowsAndStepsBack) {
