@@ -17,20 +17,16 @@ namespace {
 
 // Name -> the first row of that name. KIMENT looks every row up by its name,
 // which a scan of the directory would make cost the square of the row
-// count. Built at the first lookup after the directory was bound or reset,
-// and again whenever it no longer matches the directory in place.
+// count. Built for the directory in place (its rows and their count); binding
+// or resetting the directory forgets it.
 struct NameIndex {
-  bool built = false;
   const DirectoryEntry* rows = nullptr;
   size_t count = 0;
   std::unordered_map<std::string, uint16_t> first;
 };
 NameIndex g_name_index;
 
-void ForgetNameIndex() {
-  g_name_index.built = false;
-  g_name_index.first.clear();
-}
+void ForgetNameIndex() { g_name_index = NameIndex{}; }
 
 ArchiveState& State() {
   static ArchiveState state;
@@ -146,11 +142,10 @@ DirectoryEntry& Row(uint16_t r) { return State().IssueDirectory.at(r - 1u); }
 uint16_t FindEntry(std::string_view name) {
   const auto& rows = State().IssueDirectory;
   NameIndex& index = g_name_index;
-  if (!index.built || index.rows != rows.data() || index.count != rows.size()) {
+  if (index.rows != rows.data() || index.count != rows.size()) {
     index.first.clear();
     index.first.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) index.first.emplace(rows[i].Name, static_cast<uint16_t>(i + 1));
-    index.built = true;
     index.rows = rows.data();
     index.count = rows.size();
   }
