@@ -43,6 +43,12 @@ void DropMixedAhead(soundlib::LibraryState& lib) { lib.ahead_frames = lib.ahead_
 // Mixes the next stretch of the module at full volume; false when the
 // module gave nothing.
 bool MixAhead(soundlib::LibraryState& lib, openmpt_module* module) {
+  // Choosing a resampler other than its default makes the library build its
+  // tables for the module, 5–20 ms; here that is on the audio thread, at the
+  // module's first stretch, not in the load on the program's start-up path.
+  // Setting it again once it is set costs nothing.
+  openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                  kMixInterpolationTaps);
   const size_t capacity = lib.ahead.size() / 2;
   size_t done = 0;
   if (lib.mono) {
@@ -188,8 +194,6 @@ int SoundLoadModule(const char* name, const ModulePlayer* player, int* handle) {
     if (module != nullptr) {
       openmpt_module_set_repeat_count(module, -1);  // background music loops
       openmpt_module_ctl_set_integer(module, "dither", 0);
-      openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
-                                      kMixInterpolationTaps);
     }
   }
   if (module == nullptr) return Fail(kSoundInvalidModule);
