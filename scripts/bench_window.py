@@ -96,6 +96,17 @@ class Session:
         except subprocess.TimeoutExpired as e:
             return subprocess.CompletedProcess(e.cmd, 1, "", "")
 
+    def to_menu(self):
+        """Past the logo, to the main menu, and settled."""
+        time.sleep(2)
+        self.key("space")
+        time.sleep(4)
+
+    def to_page(self):
+        """From the main menu to the help article, and settled."""
+        self.click(*LINK)
+        time.sleep(3)
+
     def key(self, *keys):
         self.x("key", "--window", self.wid or "0", *keys)
 
@@ -175,12 +186,9 @@ def window_figures(build, display_number):
         # is the mixer's "now", only times the volume step.
         s = Session(build, display, verbose, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"})
         fig["first_frame_s"] = s.first_frame_s()
-        time.sleep(2)
-        s.key("space")
-        time.sleep(4)
+        s.to_menu()
         fig["menu_music"], _ = measure(s.proc.pid, 10)
-        s.click(*LINK)
-        time.sleep(3)
+        s.to_page()
         fig["page_music"], wakes = measure(s.proc.pid, 20)
         fig["audio_wakes"] = max((w for n, w in wakes.items() if n.startswith("SDLAudio")), default=None)
         fig["main_wakes"] = wakes.get("vk14")
@@ -193,11 +201,8 @@ def window_figures(build, display_number):
 
         wav = tempfile.mktemp(prefix="vk14_mix_", suffix=".raw")
         s = Session(build, display, verbose, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": wav})
-        time.sleep(2)
-        s.key("space")
-        time.sleep(4)
-        s.click(*LINK)
-        time.sleep(3)
+        s.to_menu()
+        s.to_page()
         fig["page_music_file"], _ = measure(s.proc.pid, 20)
         # The volume to 0 (64 presses of '-'), a second of silence, then one
         # '+': how much sound past the mixer's "now" at that key is still
@@ -216,12 +221,9 @@ def window_figures(build, display_number):
 
         # Without music: idle, page turns, minimised.
         s = Session(build, display, verbose + ["NOSOUND"], {})
-        time.sleep(2)
-        s.key("space")
-        time.sleep(4)
+        s.to_menu()
         fig["menu_quiet"], _ = measure(s.proc.pid, 10)
-        s.click(*LINK)
-        time.sleep(3)
+        s.to_page()
         fig["page_quiet"], _ = measure(s.proc.pid, 10)
         for _ in range(6):
             s.key("Next")
