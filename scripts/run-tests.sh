@@ -3,16 +3,27 @@
 # and whole-program tests with ctest, then the same suite under ASan+UBSan,
 # a short fuzz run of every reader of outside bytes, the real-window test
 # under Xvfb, a whole-program run under valgrind and the web page in
-# headless chromium.
+# headless chromium. Each stage's time is printed as it ends.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/install-deps.sh
-cmake --preset release
-cmake --build --preset release
-ctest --preset release
-echo "== sanitizers"; sh scripts/ci-sanitize.sh
-echo "== fuzzing"; sh scripts/ci-fuzz.sh
-echo "== real window"; sh scripts/ci-xvfb.sh
-echo "== valgrind"; sh scripts/ci-valgrind.sh
-echo "== web"; sh scripts/ci-web.sh
-echo "all test stages passed"
+t_all=$(date +%s)
+stage() {
+  name=$1; shift
+  echo "== $name"
+  t0=$(date +%s)
+  "$@"
+  echo "== $name: $(( $(date +%s) - t0 )) s"
+}
+build_and_test() {
+  cmake --preset release
+  cmake --build --preset release
+  ctest --preset release
+}
+stage "install" sh scripts/install-deps.sh
+stage "build and ctest" build_and_test
+stage "sanitizers" sh scripts/ci-sanitize.sh
+stage "fuzzing" sh scripts/ci-fuzz.sh
+stage "real window" sh scripts/ci-xvfb.sh
+stage "valgrind" sh scripts/ci-valgrind.sh
+stage "web" sh scripts/ci-web.sh
+echo "all test stages passed in $(( $(date +%s) - t_all )) s"
