@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "support/rig.h"
-#include "format/pcx_write.h"
+#include "format/pcx_codec.h"
 #include "graphics/pcx.h"
 #include "graphics/text.h"
 
@@ -33,14 +33,14 @@ std::vector<uint8_t> ScreenPicture() {
     std::ifstream in(corpus, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
   }
-  vk::fmt::IndexedImage image = vk::fmt::MakeImage(640, 480);
+  vk::IndexedImage image = vk::MakeImage(640, 480);
   uint32_t seed = 1;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       seed = seed * 1103515245u + 12345u;
       image.at(x, y) = static_cast<uint8_t>((x / 40 + y / 30) * 9 + ((seed >> 28) == 0 ? seed >> 20 : 0));
     }
-  return vk::fmt::EncodePcx(image);
+  return vk::EncodePcx(image);
 }
 
 void BM_ShowScreenPicture(benchmark::State& state) {

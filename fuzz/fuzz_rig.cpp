@@ -69,10 +69,10 @@ void Boot(std::string_view script, bool graphics) {
 void BindIssue(const std::vector<Entry>& entries, bool xms) {
   static vk::LoadedIssueTable table;
   constexpr uint8_t kKey = 0x6B;
-  std::vector<vk::fmt::DataEntry> data;
+  std::vector<vk::DataEntry> data;
   for (const auto& e : entries) data.push_back({e.name, std::string(e.bytes), e.pages});
-  vk::fmt::WriteDataFile(vk::kDataFileName, data, kKey);
-  vk::TableOfRows(vk::fmt::DataRows(data), kKey, table);
+  vk::WriteDataFile(vk::kDataFileName, data, kKey);
+  vk::TableOfRows(vk::DataRows(data), kKey, table);
   vk::BindIssue(table.table);
   if (!vk::OpenDataFile()) std::abort();
   vk::Archive().BuffersAllocated = true;

@@ -24,10 +24,10 @@ bool LoadIssueTable(const std::string& path, LoadedIssueTable& loaded) {
   return in.eof();
 }
 
-void TableOfRows(const std::vector<fmt::DataRow>& rows, uint8_t key, LoadedIssueTable& loaded) {
+void TableOfRows(const std::vector<DataRow>& rows, uint8_t key, LoadedIssueTable& loaded) {
   loaded.names.clear();
   loaded.rows.clear();
-  for (const fmt::DataRow& r : rows) {
+  for (const DataRow& r : rows) {
     loaded.names.push_back(r.name);
     loaded.rows.push_back({nullptr, r.offset, r.size, r.pages});
   }

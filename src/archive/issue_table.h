@@ -44,6 +44,6 @@ struct LoadedIssueTable {
 bool LoadIssueTable(const std::string& path, LoadedIssueTable& loaded);
 
 // The table of rows laid out by the data file writer.
-void TableOfRows(const std::vector<fmt::DataRow>& rows, uint8_t key, LoadedIssueTable& loaded);
+void TableOfRows(const std::vector<DataRow>& rows, uint8_t key, LoadedIssueTable& loaded);
 
 }  // namespace vk

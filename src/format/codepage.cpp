@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace pc {
+namespace vk {
 
 namespace {
 
@@ -93,4 +93,4 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
   return c;
 }
 
-}  // namespace pc
+}  // namespace vk

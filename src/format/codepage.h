@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace vk {
 
 extern const char32_t kMagazineToUnicode[256];
 extern const char32_t kCp852ToUnicode[256];
@@ -32,4 +32,4 @@ std::string Utf8FromMagazine(std::string_view bytes);
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
 void AppendUtf8(std::string& out, char32_t c);
 
-}  // namespace pc
+}  // namespace vk

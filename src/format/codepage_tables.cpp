@@ -4,7 +4,7 @@
 // code page 437 glyph characters, as the screen draws them.
 #include "format/codepage.h"
 
-namespace pc {
+namespace vk {
 
 // Eight code points a row.
 // clang-format off
@@ -79,4 +79,4 @@ const char32_t kCp852ToUnicode[256] = {
 };
 // clang-format on
 
-}  // namespace pc
+}  // namespace vk

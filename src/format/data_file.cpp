@@ -5,7 +5,7 @@
 
 #include "format/scramble.h"
 
-namespace vk::fmt {
+namespace vk {
 
 bool IsScrambled(std::string_view name) { return name.size() < 3 || name.substr(name.size() - 3) != "FLI"; }
 
@@ -52,4 +52,4 @@ bool WriteDataFile(const std::string& path, const std::vector<DataEntry>& entrie
   return static_cast<bool>(out);
 }
 
-}  // namespace vk::fmt
+}  // namespace vk

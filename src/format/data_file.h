@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vk::fmt {
+namespace vk {
 
 struct DataEntry {
   std::string name;    // as stored in the directory
@@ -42,4 +42,4 @@ std::string TableText(const std::vector<DataRow>& rows, uint8_t key);
 // Writes DataFileBytes to path; false on an I/O failure.
 bool WriteDataFile(const std::string& path, const std::vector<DataEntry>& entries, uint8_t key);
 
-}  // namespace vk::fmt
+}  // namespace vk

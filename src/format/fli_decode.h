@@ -41,8 +41,8 @@ enum class ChunkResult {
   kTruncated  // the chunk ran past the bytes; the frame's decoding ends
 };
 
-inline uint16_t FliWord(std::span<const uint8_t> b, size_t at) { return le::Get16(b, at); }
-inline uint32_t FliDword(std::span<const uint8_t> b, size_t at) { return le::Get32(b, at); }
+inline uint16_t FliWord(std::span<const uint8_t> b, size_t at) { return Get16(b, at); }
+inline uint32_t FliDword(std::span<const uint8_t> b, size_t at) { return Get32(b, at); }
 
 // Decodes the chunk starting at p. Only the low byte of the type is used.
 // The chunk is walked by the bytes its type consumes, not by its size field.

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace le {
+namespace vk {
 
 inline uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t Get32(const uint8_t* p) {
@@ -55,4 +55,4 @@ void Append32(Bytes& b, uint32_t v) {
   Append16(b, v >> 16);
 }
 
-}  // namespace le
+}  // namespace vk

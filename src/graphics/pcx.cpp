@@ -44,8 +44,8 @@ bool LookUpPicture(std::string_view name, PictureInfo& info) {
   if (ReadArchive(entry.Offset, header, kHeaderBytes) != kHeaderBytes) return false;
   const uint8_t encoding = header[2], bits_per_pixel = header[3], planes = header[65];
   if (encoding != 1 || bits_per_pixel != 8 || planes != 1) return false;
-  const int32_t x_min = le::Get16(header + 4), y_min = le::Get16(header + 6);
-  const int32_t x_max = le::Get16(header + 8), y_max = le::Get16(header + 10);
+  const int32_t x_min = Get16(header + 4), y_min = Get16(header + 6);
+  const int32_t x_max = Get16(header + 8), y_max = Get16(header + 10);
   if (x_max < x_min || y_max < y_min) return false;
   info.row = row;
   info.offset = entry.Offset;
@@ -54,7 +54,7 @@ bool LookUpPicture(std::string_view name, PictureInfo& info) {
   info.height = y_max - y_min + 1;
   // Our pictures pad odd rows with one filler byte and say so in their
   // bytes per line; other writers keep odd rows unpadded.
-  const int32_t bytes_per_line = le::Get16(header + 66);
+  const int32_t bytes_per_line = Get16(header + 66);
   info.filler = bytes_per_line > info.width ? bytes_per_line - info.width : 0;
   return true;
 }

@@ -38,7 +38,7 @@ void MirrorRow(int y, bool line_feed = false) {
   if (extent <= 0 && !line_feed) return;
   std::string bytes;
   for (int x = 0; x < extent; ++x) bytes.push_back(static_cast<char>(Cell(x, y).ch));
-  MirrorLine(Utf8FromCp852(bytes));
+  MirrorLine(vk::Utf8FromCp852(bytes));
   g_console.pending_extent[static_cast<size_t>(y)] = 0;
 }
 

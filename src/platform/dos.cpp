@@ -278,7 +278,7 @@ std::string ResolvePath(std::string_view dos_path, const std::string& relative_b
   while (start <= path.size()) {
     size_t end = path.find_first_of("\\/", start);
     if (end == std::string::npos) end = path.size();
-    const std::string component = Utf8FromMagazine(path.substr(start, end - start));
+    const std::string component = vk::Utf8FromMagazine(path.substr(start, end - start));
     if (!component.empty()) host += "/" + ResolveComponent(host, component);
     start = end + 1;
   }
@@ -551,7 +551,7 @@ std::string DosCurrentDirectory() {
                                                                         : ".";
   std::string text;
   for (size_t pos = 0; pos < host.size();) {
-    text.push_back(static_cast<char>(MagazineFromUnicode(DecodeUtf8(host, pos)).value_or('?')));
+    text.push_back(static_cast<char>(vk::MagazineFromUnicode(vk::DecodeUtf8(host, pos)).value_or('?')));
   }
   return text;
 }

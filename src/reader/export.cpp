@@ -59,7 +59,7 @@ class OutputFile {
       const uint8_t c = bytes[i];
       if (pending_cr_ && c != kLF) text.push_back('\r');
       pending_cr_ = c == kCR;
-      if (!pending_cr_) text += pc::Utf8FromMagazine(std::string_view(reinterpret_cast<const char*>(&c), 1));
+      if (!pending_cr_) text += Utf8FromMagazine(std::string_view(reinterpret_cast<const char*>(&c), 1));
     }
     WriteBytes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
   }

@@ -29,7 +29,7 @@ PString SlotTitle(const BookmarkSlot& slot) {
   return PString(slot.Title, std::min<size_t>(slot.TitleLength, sizeof slot.Title));
 }
 
-uint16_t SlotPage(const BookmarkSlot& slot) { return le::Get16(slot.PageBytes); }
+uint16_t SlotPage(const BookmarkSlot& slot) { return Get16(slot.PageBytes); }
 
 bool SlotEmpty(const BookmarkSlot& slot) { return slot.NameLength == 0; }
 
@@ -39,7 +39,7 @@ void SetSlot(BookmarkSlot& slot, std::string_view name, std::string_view title, 
   std::memcpy(slot.Name, name.data(), slot.NameLength);
   slot.TitleLength = static_cast<uint8_t>(std::min(title.size(), sizeof slot.Title));
   std::memcpy(slot.Title, title.data(), slot.TitleLength);
-  le::Set16(slot.PageBytes, page);
+  Set16(slot.PageBytes, page);
   slot.Link = link;
 }
 

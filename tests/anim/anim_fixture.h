@@ -10,8 +10,8 @@ namespace animtest {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void Put16(Bytes& b, uint32_t v) { le::Append16(b, v); }
-inline void Put32(Bytes& b, uint32_t v) { le::Append32(b, v); }
+inline void Put16(Bytes& b, uint32_t v) { vk::Append16(b, v); }
+inline void Put32(Bytes& b, uint32_t v) { vk::Append32(b, v); }
 
 inline Bytes Chunk(uint8_t type, const Bytes& data) {
   Bytes out;

@@ -249,7 +249,7 @@ TEST(TextModeFont, SharedCharactersMatchTheMagazineFont) {
   int shared = 0;
   for (int t = 0; t < 256; ++t)
     for (int m = 0; m < 256; ++m)
-      if (pc::kCp852ToUnicode[t] == pc::kMagazineToUnicode[m]) {
+      if (vk::kCp852ToUnicode[t] == vk::kMagazineToUnicode[m]) {
         EXPECT_EQ(Hex(TextGlyph(t)), Hex(Glyph(m))) << "852 byte " << std::hex << t;
         ++shared;
         break;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "format/pcx_write.h"
+#include "format/pcx_codec.h"
 #include "graphics/pcx.h"
 #include "graphics/pointer.h"
 #include "support/rig.h"
@@ -30,7 +30,7 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 
 // Colour of picture pixel (x, y) as the screen shows it under the picture's
 // own palette.
-uint32_t PictureColour(const vk::fmt::IndexedImage& image, int x, int y) {
+uint32_t PictureColour(const vk::IndexedImage& image, int x, int y) {
   const uint8_t i = image.at(x, y);
   return vktest::DacRgb(image.palette[3 * i] >> 2, image.palette[3 * i + 1] >> 2,
                         image.palette[3 * i + 2] >> 2);
@@ -39,7 +39,7 @@ uint32_t PictureColour(const vk::fmt::IndexedImage& image, int x, int y) {
 // Counts the pixels of the shot inside the picture placed at (left, top)
 // (its rows up to `rows`) that differ from it, leaving out the pointer's box
 // at the mouse position (mx, my).
-int Mismatches(const vktest::Image& shot, const vk::fmt::IndexedImage& image, int left, int top, int rows,
+int Mismatches(const vktest::Image& shot, const vk::IndexedImage& image, int left, int top, int rows,
                int mx, int my) {
   int wrong = 0;
   for (int y = 0; y < image.height && y < rows; ++y)
@@ -84,8 +84,8 @@ TEST(GraphicsScreens, LogoMenuAndExitQuestionInAWholeRun) {
   // The menu frame's head band (below it the viewer draws its page and
   // button states), and the exit question over it; the pointer sits at the
   // mouse's start place.
-  const auto menu_picture = vk::fmt::ReadPcxFile((kPictures / "MENUKEP.PCX").string());
-  const auto question = vk::fmt::ReadPcxFile((kPictures / "BIZTOS.PCX").string());
+  const auto menu_picture = vk::ReadPcxFile((kPictures / "MENUKEP.PCX").string());
+  const auto question = vk::ReadPcxFile((kPictures / "BIZTOS.PCX").string());
   ASSERT_TRUE(menu_picture && question);
   vktest::Image menu, exit_shot;
   ASSERT_TRUE(vktest::ReadPng(dir + "/menu.png", menu));
@@ -120,12 +120,12 @@ TEST(GraphicsScreens, ButtonsPressedAndReleased) {
         fs::copy_file(shot, fs::path(keep) / fs::path(shot).filename(), fs::copy_options::overwrite_existing);
       vktest::Image image;
       ASSERT_TRUE(vktest::ReadPng(shot, image));
-      const auto picture = vk::fmt::ReadPcxFile(
+      const auto picture = vk::ReadPcxFile(
           (kPictures / ("GOMB" + std::to_string(n) + (pressed ? "BE" : "KI") + ".PCX")).string());
       ASSERT_TRUE(picture);
       // The buttons are drawn without their palette: the menu's colours.
-      const auto menu_palette = vk::fmt::ReadPcxFile((kPictures / "MENUKEP.PCX").string())->palette;
-      vk::fmt::IndexedImage under_menu = *picture;
+      const auto menu_palette = vk::ReadPcxFile((kPictures / "MENUKEP.PCX").string())->palette;
+      vk::IndexedImage under_menu = *picture;
       under_menu.palette = menu_palette;
       EXPECT_EQ(Mismatches(image, under_menu, rect.x1, rect.y1, 480, -100, -100), 0);
     }

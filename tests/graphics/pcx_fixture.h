@@ -26,10 +26,10 @@ inline std::vector<uint8_t> MakePcx(const PcxSpec& s) {
   out[1] = 5;
   out[2] = s.encoding;
   out[3] = s.bits_per_pixel;
-  le::Set16(out, 8, static_cast<uint16_t>(s.width - 1));
-  le::Set16(out, 10, static_cast<uint16_t>(s.height - 1));
+  vk::Set16(out, 8, static_cast<uint16_t>(s.width - 1));
+  vk::Set16(out, 10, static_cast<uint16_t>(s.height - 1));
   out[65] = s.planes;
-  le::Set16(out, 66, s.bytes_per_line ? s.bytes_per_line : static_cast<uint16_t>(s.width + (s.width & 1)));
+  vk::Set16(out, 66, s.bytes_per_line ? s.bytes_per_line : static_cast<uint16_t>(s.width + (s.width & 1)));
   out.resize(128 + s.stream.size());
   std::copy(s.stream.begin(), s.stream.end(), out.begin() + 128);
   out.push_back(s.before_palette);

@@ -56,13 +56,13 @@ TEST(HeadlessWav, SamplesStreamAndTheFileEndsWholeAtItsLimit) {
     std::string failure;
     const std::string wav = Render(c.limit_bytes, 2'000'000, failure);
     ASSERT_EQ(wav.size(), 44u + 4u * c.expected_frames);
-    EXPECT_EQ(le::Get32(wav, 4), wav.size() - 8);
-    EXPECT_EQ(le::Get32(wav, 40), 4u * c.expected_frames);
-    EXPECT_EQ(le::Get16(wav, 22), 2u);
-    EXPECT_EQ(le::Get32(wav, 24), 1000u);
+    EXPECT_EQ(vk::Get32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(vk::Get32(wav, 40), 4u * c.expected_frames);
+    EXPECT_EQ(vk::Get16(wav, 22), 2u);
+    EXPECT_EQ(vk::Get32(wav, 24), 1000u);
     const uint32_t last = c.expected_frames - 1;
-    EXPECT_EQ(static_cast<int16_t>(le::Get16(wav, 44 + 4 * last)), static_cast<int16_t>(last));
-    EXPECT_EQ(static_cast<int16_t>(le::Get16(wav, 46 + 4 * last)), static_cast<int16_t>(-last));
+    EXPECT_EQ(static_cast<int16_t>(vk::Get16(wav, 44 + 4 * last)), static_cast<int16_t>(last));
+    EXPECT_EQ(static_cast<int16_t>(vk::Get16(wav, 46 + 4 * last)), static_cast<int16_t>(-last));
     EXPECT_EQ(failure.find("is full") != std::string::npos, c.full) << failure;
   }
 }

@@ -86,7 +86,7 @@ Spawned RunScript(const std::string& script, const std::vector<std::string>& ext
   return Finish(Start(extra, mode));
 }
 
-std::string Text(const char* magazine_bytes) { return pc::Utf8FromCp852(magazine_bytes); }
+std::string Text(const char* magazine_bytes) { return vk::Utf8FromCp852(magazine_bytes); }
 
 // The main menu: a title line, a line with o" and u", a link to a binary
 // entry (followed with Enter, it is extracted into the run folder).
@@ -184,7 +184,7 @@ TEST_F(RunEnd, ExportsNameTheirFileAndWriteUtf8OnRequest) {
   const std::string body = "T\x93r\x96 \x98T\r\nAdat\r\nV\x82ge\r\n";
   const std::string as_stored = kImpresum + body;
   const std::string utf8 = "Impresszum ő\nTőrű ŰT\nAdat\nVége\n";
-  ASSERT_EQ(pc::Utf8FromMagazine(kImpresum), "Impresszum ő\r\n");
+  ASSERT_EQ(vk::Utf8FromMagazine(kImpresum), "Impresszum ő\r\n");
   struct Case {
     std::vector<std::string> args;
     std::string expected;
@@ -302,9 +302,9 @@ TEST(RunEndDemo, LongWavRunStreamsToItsFile) {
     const uint64_t size = fs::file_size(wav);
     // A whole header with the sizes of what follows it.
     EXPECT_EQ(header.substr(0, 4), "RIFF");
-    EXPECT_EQ(le::Get32(header, 4), size - 8);
+    EXPECT_EQ(vk::Get32(header, 4), size - 8);
     EXPECT_EQ(header.substr(36, 4), "data");
-    EXPECT_EQ(le::Get32(header, 40), size - 44);
+    EXPECT_EQ(vk::Get32(header, 40), size - 44);
     return size;
   };
   // Under AddressSanitizer freed blocks wait in a quarantine whose size grows

@@ -43,7 +43,7 @@ RunResult RunVk14(const std::string& script, const std::string& options = "") {
   return r;
 }
 
-std::string Text(const char* magazine_bytes) { return pc::Utf8FromCp852(magazine_bytes); }
+std::string Text(const char* magazine_bytes) { return vk::Utf8FromCp852(magazine_bytes); }
 
 const std::string kBanner = Text(vk::ConsoleBanner);
 const std::string kMotto = "Az igazság felismeréséhez néha inkább bátorság kell, nem lángész...";

@@ -120,7 +120,7 @@ class ShippedMusic : public ::testing::TestWithParam<const char*> {
     std::vector<uint8_t> config;
     for (int16_t v : {int16_t{pc::kDeviceSoundBlaster}, int16_t{4}, int16_t{0x220}, int16_t{5}, int16_t{1},
                       static_cast<int16_t>(kRate), int16_t{pc::kOutputStereo}})
-      le::Append16(config, static_cast<uint16_t>(v));
+      vk::Append16(config, static_cast<uint16_t>(v));
     std::ofstream("SOUND.CFG", std::ios::binary)
         .write(reinterpret_cast<const char*>(config.data()), static_cast<std::streamsize>(config.size()));
     vk::SetUpSound();
@@ -219,7 +219,7 @@ TEST(ShippedMusicList, EveryEntryPlaysItsModule) {
 
     const std::string wav = vktest::ReadWholeFile(dir + "/music.wav");
     std::vector<int16_t> heard;
-    for (size_t i = 44; i + 1 < wav.size(); i += 2) heard.push_back(static_cast<int16_t>(le::Get16(wav, i)));
+    for (size_t i = 44; i + 1 < wav.size(); i += 2) heard.push_back(static_cast<int16_t>(vk::Get16(wav, i)));
     bool found = false;
     for (size_t at = 0; !found && at + window.size() <= heard.size(); at += 2)
       found = std::equal(window.begin(), window.end(), heard.begin() + static_cast<std::ptrdiff_t>(at));

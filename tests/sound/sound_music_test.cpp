@@ -40,7 +40,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 std::vector<uint8_t> Config(int16_t device, uint16_t rate = 44100, int16_t mode = pc::kOutputStereo) {
   const int16_t v[7] = {device, 4, 0x220, 5, 1, static_cast<int16_t>(rate), mode};
   std::vector<uint8_t> out;
-  for (int16_t x : v) le::Append16(out, static_cast<uint16_t>(x));
+  for (int16_t x : v) vk::Append16(out, static_cast<uint16_t>(x));
   return out;
 }
 
@@ -328,7 +328,7 @@ std::string ScreenRow(int row) {
   std::string bytes;
   for (int x = 0; x < pc::kTextColumns; ++x)
     bytes.push_back(static_cast<char>(pc::Console().cells[row * 80 + x].ch));
-  return pc::Utf8FromCp852(bytes);
+  return vk::Utf8FromCp852(bytes);
 }
 
 std::string Screen() {

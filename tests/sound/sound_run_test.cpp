@@ -18,7 +18,7 @@ namespace {
 
 using namespace vktest;
 
-const std::string kBanner = pc::Utf8FromCp852(vk::ConsoleBanner);
+const std::string kBanner = vk::Utf8FromCp852(vk::ConsoleBanner);
 const std::string kCancelled = "Hangkártya-beállítás megszakítva...";
 
 int Count(const std::string& text, const std::string& part) {
@@ -73,7 +73,7 @@ std::string Config(const Outcome& r) {
 std::vector<int16_t> Wav(const Outcome& r) {
   const std::string bytes = ReadWholeFile(r.dir + "/music.wav");
   std::vector<int16_t> out;
-  for (size_t i = 44; i + 1 < bytes.size(); i += 2) out.push_back(static_cast<int16_t>(le::Get16(bytes, i)));
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2) out.push_back(static_cast<int16_t>(vk::Get16(bytes, i)));
   return out;
 }
 

@@ -95,20 +95,20 @@ Machine::~Machine() {
 std::string Machine::console() const { return pc::Console().captured; }
 
 FixtureIssue::FixtureIssue(std::vector<FixtureEntry> entries, int32_t data_file_cut) {
-  std::vector<vk::fmt::DataEntry> data;
+  std::vector<vk::DataEntry> data;
   for (auto& e : entries) {
     data.push_back({e.name, std::string(e.plain.begin(), e.plain.end()), e.pages});
     plain_.push_back(std::move(e.plain));
   }
-  rows_ = vk::fmt::DataRows(data);
-  std::string bytes = vk::fmt::DataFileBytes(data, kKey);
+  rows_ = vk::DataRows(data);
+  std::string bytes = vk::DataFileBytes(data, kKey);
   if (data_file_cut >= 0) bytes.resize(static_cast<size_t>(data_file_cut));
   WriteBytes(kDat, Bytes(bytes));
   vk::TableOfRows(rows_, kKey, *table_);
 }
 
 void FixtureIssue::WriteTable(const fs::path& path) const {
-  std::ofstream(path) << vk::fmt::TableText(rows_, kKey);
+  std::ofstream(path) << vk::TableText(rows_, kKey);
 }
 
 namespace {

@@ -128,7 +128,7 @@ class FixtureIssue {
 
  private:
   std::vector<std::vector<uint8_t>> plain_;
-  std::vector<vk::fmt::DataRow> rows_;
+  std::vector<vk::DataRow> rows_;
   std::unique_ptr<vk::LoadedIssueTable> table_ = std::make_unique<vk::LoadedIssueTable>();
 };
 

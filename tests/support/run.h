@@ -122,12 +122,12 @@ inline void PatchEntry(const std::string& dat, const IssueRow& row, int64_t at, 
 
 inline std::string Le16(uint16_t v) {
   std::string s;
-  le::Append16(s, v);
+  vk::Append16(s, v);
   return s;
 }
 inline std::string Le32(uint32_t v) {
   std::string s;
-  le::Append32(s, v);
+  vk::Append32(s, v);
   return s;
 }
 

@@ -167,8 +167,8 @@ TEST(DemoIssue, LinesLinksAndPicturesStayInsideTheTextGrid) {
       for (const PictureAt& pic : page.pictures) {
         ASSERT_TRUE(by_name.count(pic.name)) << where << ": " << pic.name;
         const std::string& pcx = by_name.at(pic.name)->bytes;
-        const int w = le::Get16(pcx, 8) - le::Get16(pcx, 4) + 1,
-                  h = le::Get16(pcx, 10) - le::Get16(pcx, 6) + 1;
+        const int w = vk::Get16(pcx, 8) - vk::Get16(pcx, 4) + 1,
+                  h = vk::Get16(pcx, 10) - vk::Get16(pcx, 6) + 1;
         const int x = 12 + 8 * pic.column, y = 116 + 16 * pic.row;
         // The grid's last row ends at y 402; the screen at x 639.
         EXPECT_LE(y + h - 1, 402) << where << ": " << pic.name << " runs into the button bar";

@@ -111,7 +111,7 @@ TEST(FullIssue, TheXmsUploadBarGetsTwentySixDots) {
   EXPECT_EQ(dots, 26) << "block need " << need_kb << " KB";
 }
 
-uint16_t Le16(const std::string& s, size_t at) { return le::Get16(s, at); }
+uint16_t Le16(const std::string& s, size_t at) { return vk::Get16(s, at); }
 
 TEST(FullIssue, PicturesAndAnimationsAreWhole) {
   for (const Entry& e : FullIssue().entries) {

@@ -9,8 +9,8 @@ namespace {
 
 std::vector<uint8_t> Chunk(uint8_t type, const std::vector<uint8_t>& data) {
   std::vector<uint8_t> out;
-  le::Append32(out, static_cast<uint32_t>(6 + data.size()));
-  le::Append16(out, type);
+  vk::Append32(out, static_cast<uint32_t>(6 + data.size()));
+  vk::Append16(out, type);
   out.insert(out.end(), data.begin(), data.end());
   return out;
 }
@@ -124,8 +124,8 @@ std::vector<uint8_t> EncodeLineDelta(const Image& before, const Image& after) {
   }
   if (first < 0) return {};
   std::vector<uint8_t> data;
-  le::Append16(data, static_cast<uint32_t>(first));
-  le::Append16(data, static_cast<uint32_t>(last - first + 1));
+  vk::Append16(data, static_cast<uint32_t>(first));
+  vk::Append16(data, static_cast<uint32_t>(last - first + 1));
   for (int y = first; y <= last; ++y) {
     const uint8_t* b = before.data() + y * kWidth;
     const uint8_t* a = after.data() + y * kWidth;
@@ -147,7 +147,7 @@ std::vector<uint8_t> EncodeLineDelta(const Image& before, const Image& after) {
 
 std::vector<uint8_t> EncodeColours(const Palette& palette, const std::vector<ColourRange>& ranges) {
   std::vector<uint8_t> data;
-  le::Append16(data, static_cast<uint32_t>(ranges.size()));
+  vk::Append16(data, static_cast<uint32_t>(ranges.size()));
   int index = 0;
   for (const ColourRange& r : ranges) {
     if (r.first < index || r.count < 1 || r.first + r.count > 256 || r.first - index > 255)
@@ -174,10 +174,10 @@ std::vector<uint8_t> FrameRecord(const std::vector<std::vector<uint8_t>>& chunks
     out.insert(out.end(), chunks[c].begin(), chunks[c].end());
     if (spare_bytes && c + 1 < chunks.size()) {
       out.push_back(0);
-      le::Set32(out, at, static_cast<uint32_t>(chunks[c].size() + 1));
+      vk::Set32(out, at, static_cast<uint32_t>(chunks[c].size() + 1));
     }
   }
-  le::Set32(out, 0, static_cast<uint32_t>(out.size()));
+  vk::Set32(out, 0, static_cast<uint32_t>(out.size()));
   if (out.size() - 16 > 65520) throw std::logic_error("frame too large for the player");
   return out;
 }
@@ -236,7 +236,7 @@ std::vector<uint8_t> EncodeFli(const std::vector<FrameSpec>& frames, uint16_t sp
   const auto record = FrameRecord(ring, false);
   out.insert(out.end(), record.begin(), record.end());
 
-  le::Set32(out, 0, static_cast<uint32_t>(out.size()));
+  vk::Set32(out, 0, static_cast<uint32_t>(out.size()));
   return out;
 }
 

@@ -7,7 +7,7 @@
 
 #include "full_issue.h"
 #include "full_text.h"
-#include "format/pcx_write.h"
+#include "format/pcx_codec.h"
 
 namespace vk::fullissue {
 
@@ -91,7 +91,7 @@ std::string PictureOfSize(uint16_t width, uint16_t height, uint8_t first, uint8_
   }
   Rng rng(seed);
   const double phase = rng.Unit() * 2 * kPi;
-  const std::vector<uint8_t> header = fmt::PcxHeader(width, height);
+  const std::vector<uint8_t> header = vk::PcxHeader(width, height);
   std::string out(header.begin(), header.end());
   for (int y = 0; y < height; ++y) {
     const int64_t row = stream / height + (y < stream % height ? 1 : 0);

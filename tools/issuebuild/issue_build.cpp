@@ -58,16 +58,16 @@ std::string ConvertText(std::string_view utf8, std::string_view origin) {
       ++line;
       continue;
     }
-    const char32_t c = pc::DecodeUtf8(utf8, pos);
+    const char32_t c = vk::DecodeUtf8(utf8, pos);
     const bool malformed = c == 0xFFFD && utf8.substr(start, pos - start) != "\xEF\xBF\xBD";
     if (malformed) {
       throw BuildError(std::string(origin) + ":" + std::to_string(line) + ": malformed UTF-8 (byte " +
                        Hex2(b) + ")");
     }
-    const auto mapped = pc::MagazineFromUnicode(c);
+    const auto mapped = vk::MagazineFromUnicode(c);
     if (!mapped) {
       std::string shown;
-      pc::AppendUtf8(shown, c);
+      vk::AppendUtf8(shown, c);
       throw BuildError(std::string(origin) + ":" + std::to_string(line) + ": character '" + shown + "' (" +
                        CodePointText(c) + ") has no place in the magazine's code page");
     }
@@ -200,7 +200,7 @@ bool Dos83Name(std::string_view name) {
   return true;
 }
 
-uint16_t Le16(std::string_view s, size_t at) { return le::Get16(s, at); }
+uint16_t Le16(std::string_view s, size_t at) { return vk::Get16(s, at); }
 
 int Digits(unsigned n) {
   int d = 1;
@@ -232,7 +232,7 @@ void CheckIssue(const Issue& issue, bool check_references) {
   std::map<std::string, const Entry*> by_name;
   for (const Entry& e : issue.entries) {
     if (!ValidEntryName(e.name)) {
-      fail("entry name '" + pc::Utf8FromMagazine(e.name) +
+      fail("entry name '" + vk::Utf8FromMagazine(e.name) +
            "' is not a DOS 8.3 name in upper case (at most eight characters, a dot and three more)");
     } else if (ReservedName(e.name) || module_names.count(e.name)) {
       fail("entry name '" + e.name +
@@ -297,7 +297,7 @@ void CheckIssue(const Issue& issue, bool check_references) {
       if (ExtensionOf(e.name) != "TXT") continue;
       for (const Reference& r : FindReferences(e.bytes)) {
         const std::string where = e.name + " line " + std::to_string(r.line + 1) + ": ";
-        const std::string shown = pc::Utf8FromMagazine(r.target);
+        const std::string shown = vk::Utf8FromMagazine(r.target);
         if (r.kind == Reference::kPicture) {
           auto it = by_name.find(r.target);
           if (it == by_name.end()) {
@@ -329,7 +329,7 @@ void CheckIssue(const Issue& issue, bool check_references) {
 }
 
 std::vector<Row> LayOut(const Issue& issue) {
-  std::vector<Row> rows = fmt::DataRows(issue.entries);
+  std::vector<Row> rows = vk::DataRows(issue.entries);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Entry& e = issue.entries[i];
     rows[i].pages = ExtensionOf(e.name) == "TXT" ? CountPages(e.bytes) : 0;
@@ -337,7 +337,7 @@ std::vector<Row> LayOut(const Issue& issue) {
   return rows;
 }
 
-std::string DataFileBytes(const Issue& issue) { return fmt::DataFileBytes(issue.entries, issue.key); }
+std::string DataFileBytes(const Issue& issue) { return vk::DataFileBytes(issue.entries, issue.key); }
 
 std::string TableSource(const std::vector<Row>& rows, uint8_t key) {
   std::ostringstream out;

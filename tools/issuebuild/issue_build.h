@@ -31,7 +31,7 @@ inline constexpr int kPageLines = 18;
 
 // An entry: name as stored in the directory, plain content (the page count
 // is the builder's to fill in).
-using Entry = fmt::DataEntry;
+using Entry = vk::DataEntry;
 
 struct Issue {
   std::vector<Entry> entries;  // in data-file order
@@ -41,7 +41,7 @@ struct Issue {
   std::vector<Entry> modules;
 };
 
-using Row = fmt::DataRow;
+using Row = vk::DataRow;
 
 // --- text conversion and pages ---------------------------------------------
 
@@ -65,7 +65,7 @@ std::string ExtensionOf(std::string_view name);
 // True for entries whose bytes go into the data file XOR-ed with the key:
 // everything but FLI animations (the reader's extraction unscrambles every
 // byte, so unknown kinds are stored scrambled too).
-using fmt::IsScrambled;
+using vk::IsScrambled;
 
 // --- references ------------------------------------------------------------
 
@@ -108,7 +108,7 @@ std::vector<Row> LayOut(const Issue& issue);
 std::string DataFileBytes(const Issue& issue);
 
 // VK#14.TBL: "key 0xNN", then one "NAME OFFSET SIZE PAGES" line per row.
-using fmt::TableText;
+using vk::TableText;
 
 // The generated C++ source defining vk::kCompiledIssue.
 std::string TableSource(const std::vector<Row>& rows, uint8_t key);

@@ -69,7 +69,7 @@ Issue ReadIssueSource(const SourceOptions& options) {
   for (const std::string& name : names) {
     // A name is never used as a path before it is known to be a plain one.
     if (!ValidEntryName(name)) {
-      missing.push_back(pc::Utf8FromMagazine(name) + ": not a DOS 8.3 name in upper case");
+      missing.push_back(vk::Utf8FromMagazine(name) + ": not a DOS 8.3 name in upper case");
       continue;
     }
     Entry e;

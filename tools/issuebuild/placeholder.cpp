@@ -4,20 +4,20 @@
 #include <array>
 
 #include "format/le.h"
-#include "format/pcx_write.h"
+#include "format/pcx_codec.h"
 
 namespace vk::issuebuild {
 
 std::string PlaceholderPcx(uint16_t width, uint16_t height, uint8_t first, uint8_t last) {
   const int span = std::max(1, last - first + 1);
-  fmt::IndexedImage image = fmt::MakeImage(width, height);
+  vk::IndexedImage image = vk::MakeImage(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) image.at(x, y) = static_cast<uint8_t>(first + ((x + y) / 4) % span);
   }
   for (int i = 0; i < 256; ++i) {
     image.palette[3 * i] = image.palette[3 * i + 1] = image.palette[3 * i + 2] = static_cast<uint8_t>(i);
   }
-  const std::vector<uint8_t> file = fmt::EncodePcx(image);
+  const std::vector<uint8_t> file = vk::EncodePcx(image);
   return std::string(file.begin(), file.end());
 }
 
@@ -34,32 +34,32 @@ std::string PlaceholderPcxFor(std::string_view name) {
 std::string PlaceholderFli(int frames) {
   frames = std::clamp(frames, 1, 29);  // stays clear of the reader's frame-30 rule
   std::string fli(128, '\0');
-  le::Set16(fli, 4, 0xAF11);
-  le::Set16(fli, 6, static_cast<uint16_t>(frames));
-  le::Set16(fli, 8, 320);
-  le::Set16(fli, 10, 200);
-  le::Set16(fli, 12, 8);
-  le::Set16(fli, 16, 5);
+  vk::Set16(fli, 4, 0xAF11);
+  vk::Set16(fli, 6, static_cast<uint16_t>(frames));
+  vk::Set16(fli, 8, 320);
+  vk::Set16(fli, 10, 200);
+  vk::Set16(fli, 12, 8);
+  vk::Set16(fli, 16, 5);
 
   const auto frame = [&](const std::vector<std::string>& chunks) {
     std::string f(16, '\0');
     for (const std::string& c : chunks) f += c;
-    le::Set32(f, 0, static_cast<uint32_t>(f.size()));
-    le::Set16(f, 4, 0xF1FA);
-    le::Set16(f, 6, static_cast<uint16_t>(chunks.size()));
+    vk::Set32(f, 0, static_cast<uint32_t>(f.size()));
+    vk::Set16(f, 4, 0xF1FA);
+    vk::Set16(f, 6, static_cast<uint16_t>(chunks.size()));
     fli += f;
   };
   const auto chunk = [](uint16_t type, std::string body) {
     std::string c(6, '\0');
     c += body;
-    le::Set32(c, 0, static_cast<uint32_t>(c.size()));
-    le::Set16(c, 4, type);
+    vk::Set32(c, 0, static_cast<uint32_t>(c.size()));
+    vk::Set16(c, 4, type);
     return c;
   };
 
   // Frame 0: a 6-bit palette (blue ramp) and a banded background.
   std::string colours;
-  le::Append16(colours, 1);
+  vk::Append16(colours, 1);
   colours.push_back(0);
   colours.push_back(0);  // 0 = all 256 colours
   for (int i = 0; i < 256; ++i) {
@@ -80,8 +80,8 @@ std::string PlaceholderFli(int frames) {
   // Later frames: a bright bar stepping to the right.
   for (int f = 1; f < frames; ++f) {
     std::string lc;
-    le::Append16(lc, 60);  // first line
-    le::Append16(lc, 80);  // line count
+    vk::Append16(lc, 60);  // first line
+    vk::Append16(lc, 80);  // line count
     for (int line = 0; line < 80; ++line) {
       lc.push_back(1);
       lc.push_back(static_cast<char>(std::min(239, 8 + f * 20)));
@@ -91,7 +91,7 @@ std::string PlaceholderFli(int frames) {
     frame({chunk(12, lc)});
   }
   frame({});  // ring frame
-  le::Set32(fli, 0, static_cast<uint32_t>(fli.size()));
+  vk::Set32(fli, 0, static_cast<uint32_t>(fli.size()));
   return fli;
 }
 
@@ -100,7 +100,7 @@ std::string PlaceholderModule(bool s3m) {
     std::string mod(1084 + 1024, '\0');
     const std::string title = "placeholder";
     std::copy(title.begin(), title.end(), mod.begin());
-    for (int s = 0; s < 31; ++s) le::Set16(mod, 20 + 30 * s + 28, 1);  // repeat length 1 word
+    for (int s = 0; s < 31; ++s) vk::Set16(mod, 20 + 30 * s + 28, 1);  // repeat length 1 word
     mod[950] = 1;                                                      // song length
     mod[951] = 127;                                                    // restart
     mod.replace(1080, 4, "M.K.");
@@ -111,11 +111,11 @@ std::string PlaceholderModule(bool s3m) {
   std::copy(title.begin(), title.end(), s.begin());
   s[28] = 0x1A;
   s[29] = 16;
-  le::Set16(s, 32, 2);       // orders
-  le::Set16(s, 34, 0);       // instruments
-  le::Set16(s, 36, 1);       // patterns
-  le::Set16(s, 40, 0x1320);  // tracker version
-  le::Set16(s, 42, 2);       // unsigned samples
+  vk::Set16(s, 32, 2);       // orders
+  vk::Set16(s, 34, 0);       // instruments
+  vk::Set16(s, 36, 1);       // patterns
+  vk::Set16(s, 40, 0x1320);  // tracker version
+  vk::Set16(s, 42, 2);       // unsigned samples
   s.replace(44, 4, "SCRM");
   s[48] = 64;
   s[49] = 6;
@@ -125,8 +125,8 @@ std::string PlaceholderModule(bool s3m) {
   for (int c = 0; c < 32; ++c) s[64 + c] = static_cast<char>(c < 4 ? channels[c] : 255);
   s[96] = 0;
   s[97] = static_cast<char>(255);
-  le::Set16(s, 98, 112 / 16);  // pattern 0 at offset 112
-  le::Set16(s, 112, 66);       // packed length, 64 empty rows
+  vk::Set16(s, 98, 112 / 16);  // pattern 0 at offset 112
+  vk::Set16(s, 112, 66);       // packed length, 64 empty rows
   return s;
 }
 

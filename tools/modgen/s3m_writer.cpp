@@ -40,7 +40,7 @@ S3mEffect Translate(Fx fx, uint8_t param) {
 
 std::vector<uint8_t> PackPattern(const Song& song, const Pattern& p) {
   std::vector<uint8_t> out;
-  le::Append16(out, 0);
+  vk::Append16(out, 0);
   for (int row = 0; row < kRows; ++row) {
     for (int ch = 0; ch < song.channels; ++ch) {
       const Cell& c = p.at(row, ch);
@@ -73,7 +73,7 @@ std::vector<uint8_t> PackPattern(const Song& song, const Pattern& p) {
     }
     out.push_back(0);
   }
-  le::Set16(out, 0, static_cast<uint32_t>(out.size()));
+  vk::Set16(out, 0, static_cast<uint32_t>(out.size()));
   return out;
 }
 
@@ -89,13 +89,13 @@ std::vector<uint8_t> WriteS3m(const Song& song) {
   PutText(out, song.title, 28);
   out.push_back(0x1A);
   out.push_back(16);  // type: module
-  le::Append16(out, 0);
-  le::Append16(out, static_cast<uint32_t>(orders.size()));
-  le::Append16(out, static_cast<uint32_t>(song.samples.size()));
-  le::Append16(out, static_cast<uint32_t>(song.patterns.size()));
-  le::Append16(out, 0);       // flags
-  le::Append16(out, 0x1320);  // made by Scream Tracker 3.20
-  le::Append16(out, 2);       // unsigned samples
+  vk::Append16(out, 0);
+  vk::Append16(out, static_cast<uint32_t>(orders.size()));
+  vk::Append16(out, static_cast<uint32_t>(song.samples.size()));
+  vk::Append16(out, static_cast<uint32_t>(song.patterns.size()));
+  vk::Append16(out, 0);       // flags
+  vk::Append16(out, 0x1320);  // made by Scream Tracker 3.20
+  vk::Append16(out, 2);       // unsigned samples
   for (char c : std::string("SCRM")) out.push_back(static_cast<uint8_t>(c));
   out.push_back(64);  // global volume
   out.push_back(static_cast<uint8_t>(song.speed));
@@ -114,9 +114,9 @@ std::vector<uint8_t> WriteS3m(const Song& song) {
   }
   for (int o : orders) out.push_back(static_cast<uint8_t>(o));
   size_t sample_pointers = out.size();
-  for (size_t i = 0; i < song.samples.size(); ++i) le::Append16(out, 0);
+  for (size_t i = 0; i < song.samples.size(); ++i) vk::Append16(out, 0);
   size_t pattern_pointers = out.size();
-  for (size_t i = 0; i < song.patterns.size(); ++i) le::Append16(out, 0);
+  for (size_t i = 0; i < song.patterns.size(); ++i) vk::Append16(out, 0);
   for (int ch = 0; ch < 32; ++ch) {
     int pan = ch < static_cast<int>(song.pan.size()) ? song.pan[ch] : (ch % 2 ? 12 : 3);
     out.push_back(ch < song.channels ? static_cast<uint8_t>(0x20 | (pan & 0x0F)) : 0);
@@ -126,27 +126,27 @@ std::vector<uint8_t> WriteS3m(const Song& song) {
   for (size_t i = 0; i < song.samples.size(); ++i) {
     Align16(out);
     header_at.push_back(out.size());
-    le::Set16(out, sample_pointers + 2 * i, Paragraph(out.size()));
+    vk::Set16(out, sample_pointers + 2 * i, Paragraph(out.size()));
     const Sample& s = song.samples[i];
     out.push_back(1);  // PCM sample
     PutText(out, "", 12);
     out.push_back(0);  // data pointer, filled below
-    le::Append16(out, 0);
-    le::Append32(out, static_cast<uint32_t>(s.data.size()));
-    le::Append32(out, s.loop_length ? s.loop_start : 0);
-    le::Append32(out, s.loop_length ? s.loop_start + s.loop_length : 0);
+    vk::Append16(out, 0);
+    vk::Append32(out, static_cast<uint32_t>(s.data.size()));
+    vk::Append32(out, s.loop_length ? s.loop_start : 0);
+    vk::Append32(out, s.loop_length ? s.loop_start + s.loop_length : 0);
     out.push_back(s.volume);
     out.push_back(0);
     out.push_back(0);  // not packed
     out.push_back(s.loop_length ? 1 : 0);
-    le::Append32(out, s.rate_hz);
+    vk::Append32(out, s.rate_hz);
     for (int k = 0; k < 12; ++k) out.push_back(0);
     PutText(out, s.name, 28);
     for (char c : std::string("SCRS")) out.push_back(static_cast<uint8_t>(c));
   }
   for (size_t i = 0; i < song.patterns.size(); ++i) {
     Align16(out);
-    le::Set16(out, pattern_pointers + 2 * i, Paragraph(out.size()));
+    vk::Set16(out, pattern_pointers + 2 * i, Paragraph(out.size()));
     std::vector<uint8_t> packed = PackPattern(song, song.patterns[i]);
     out.insert(out.end(), packed.begin(), packed.end());
   }
@@ -154,7 +154,7 @@ std::vector<uint8_t> WriteS3m(const Song& song) {
     Align16(out);
     uint32_t para = Paragraph(out.size());
     out[header_at[i] + 0x0D] = static_cast<uint8_t>(para >> 16);
-    le::Set16(out, header_at[i] + 0x0E, para & 0xFFFF);
+    vk::Set16(out, header_at[i] + 0x0E, para & 0xFFFF);
     for (int8_t v : song.samples[i].data) out.push_back(static_cast<uint8_t>(v) ^ 0x80);
   }
   return out;

@@ -95,7 +95,7 @@ ButtonLook LookFor(int n, bool pressed) {
 IndexedImage DrawButton(int n, bool pressed) {
   const ButtonPlace& p = kButtonPlaces[n - 1];
   const int w = p.x2 - p.x1 + 1, h = p.y2 - p.y1 + 1;
-  IndexedImage img = vk::fmt::MakeImage(static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+  IndexedImage img = vk::MakeImage(static_cast<uint16_t>(w), static_cast<uint16_t>(h));
   LoadInterfacePalette(img);
   const ButtonLook look = LookFor(n, pressed);
 

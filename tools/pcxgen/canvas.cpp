@@ -103,7 +103,7 @@ void Blit(IndexedImage& img, const IndexedImage& src, int x, int y) {
 
 IndexedImage Crop(const IndexedImage& img, int x0, int y0, int x1, int y1) {
   IndexedImage out =
-      vk::fmt::MakeImage(static_cast<uint16_t>(x1 - x0 + 1), static_cast<uint16_t>(y1 - y0 + 1));
+      vk::MakeImage(static_cast<uint16_t>(x1 - x0 + 1), static_cast<uint16_t>(y1 - y0 + 1));
   out.palette = img.palette;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) out.at(x - x0, y - y0) = img.at(x, y);
@@ -114,8 +114,8 @@ std::string Mag(std::string_view utf8) {
   std::string out;
   size_t pos = 0;
   while (pos < utf8.size()) {
-    const char32_t c = pc::DecodeUtf8(utf8, pos);
-    out.push_back(static_cast<char>(pc::MagazineFromUnicode(c).value_or('?')));
+    const char32_t c = vk::DecodeUtf8(utf8, pos);
+    out.push_back(static_cast<char>(vk::MagazineFromUnicode(c).value_or('?')));
   }
   return out;
 }

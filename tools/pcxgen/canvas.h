@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "format/pcx_write.h"
+#include "format/pcx_codec.h"
 
 namespace art {
 
-using vk::fmt::IndexedImage;
+using vk::IndexedImage;
 
 struct Rgb {
   int r, g, b;

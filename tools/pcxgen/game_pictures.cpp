@@ -37,7 +37,7 @@ double Fractal(double x, double y, uint32_t seed) {
 // armies; the panel on the right with the minimap and the orders; the
 // treasury along the top.
 IndexedImage DrawStrategyGame() {
-  IndexedImage img = vk::fmt::MakeImage(640, 480);
+  IndexedImage img = vk::MakeImage(640, 480);
   // 1..24 grass, 25..40 forest, 41..56 water, 57..72 road and sand,
   // 73..88 stone, 89..104 panel bronze, 105..120 red army, 121..136 blue
   // army, 137..152 gold and text, 153..168 fog.
@@ -173,7 +173,7 @@ IndexedImage DrawStrategyGame() {
 // a river below, the head-up display in green, the instrument panel.
 IndexedImage DrawHelicopterGame() {
   const int w = 320, h = 200;
-  IndexedImage img = vk::fmt::MakeImage(w, h);
+  IndexedImage img = vk::MakeImage(w, h);
   // 1..32 sky, 33..48 mountains, 49..80 fields, 81..96 water, 97..112
   // panel grey, 113..128 instrument faces, 129..136 HUD green, 137..144 red.
   Ramp(img, 1, 32, {40, 70, 150}, {210, 200, 190});

@@ -3,7 +3,7 @@
 namespace art::inl {
 
 IndexedImage InlineCanvas(int w, int h) {
-  IndexedImage img = vk::fmt::MakeImage(static_cast<uint16_t>(w), static_cast<uint16_t>(h), kInk);
+  IndexedImage img = vk::MakeImage(static_cast<uint16_t>(w), static_cast<uint16_t>(h), kInk);
   const Rgb tops[kHueCount] = {{255, 255, 255}, {255, 150, 140}, {255, 200, 120},
                                {255, 250, 170}, {170, 255, 160}, {170, 255, 255},
                                {160, 190, 255}, {230, 170, 255}, {255, 225, 200}};

@@ -26,7 +26,7 @@ void CyclePalette(IndexedImage& img, int first, int last, const std::vector<Rgb>
 }
 
 IndexedImage DrawMandelbrot() {
-  IndexedImage img = vk::fmt::MakeImage(640, 480);
+  IndexedImage img = vk::MakeImage(640, 480);
   CyclePalette(img, 1, 255,
                {{0, 7, 100}, {32, 107, 203}, {237, 255, 255}, {255, 170, 0}, {120, 20, 0}, {0, 2, 30}});
   SetRgb(img, 0, {0, 0, 0});
@@ -53,7 +53,7 @@ IndexedImage DrawMandelbrot() {
 }
 
 IndexedImage DrawPlasma() {
-  IndexedImage img = vk::fmt::MakeImage(320, 200);
+  IndexedImage img = vk::MakeImage(320, 200);
   CyclePalette(img, 0, 255, {{255, 40, 120}, {255, 200, 40}, {40, 255, 120}, {20, 120, 255}, {140, 20, 200}});
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
@@ -65,7 +65,7 @@ IndexedImage DrawPlasma() {
 }
 
 IndexedImage DrawChart() {
-  IndexedImage img = vk::fmt::MakeImage(200, 120);
+  IndexedImage img = vk::MakeImage(200, 120);
   // 0 black, 1..32 background blues, 33..48 grid/axis greys, then bar ramps.
   Ramp(img, 1, 32, {6, 10, 40}, {20, 40, 90});
   Ramp(img, 33, 16, {50, 60, 90}, {230, 235, 250});
@@ -105,7 +105,7 @@ IndexedImage DrawChart() {
 
 IndexedImage DrawNightCity() {
   const int w = 480, h = 360;
-  IndexedImage img = vk::fmt::MakeImage(w, h);
+  IndexedImage img = vk::MakeImage(w, h);
   // 1..64 sky, 65..96 building faces, 97..112 lit windows, 113..128 moon,
   // 129..144 water, 145..160 reflected light, 161..176 stars.
   Ramp(img, 1, 40, {2, 2, 16}, {30, 20, 80});

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     for (art::Picture& p : pictures) {
       const std::filesystem::path path = dir / p.name;
       if (!std::filesystem::exists(path)) continue;
-      auto image = vk::fmt::ReadPcxFile(path.string());
+      auto image = vk::ReadPcxFile(path.string());
       if (!image) {
         std::fprintf(stderr, "vk14_pcxgen: %s is not an 8-bit one-plane PCX picture\n",
                      path.string().c_str());
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir, ec);
   for (const art::Picture& p : pictures) {
     const std::string path = (dir / p.name).string();
-    if (!vk::fmt::WritePcxFile(path, p.image)) {
+    if (!vk::WritePcxFile(path, p.image)) {
       std::fprintf(stderr, "vk14_pcxgen: cannot write %s\n", path.c_str());
       return 1;
     }

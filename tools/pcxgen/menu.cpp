@@ -11,7 +11,7 @@ namespace {
 using namespace ui;
 
 IndexedImage InterfaceCanvas(int w, int h) {
-  IndexedImage img = vk::fmt::MakeImage(static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+  IndexedImage img = vk::MakeImage(static_cast<uint16_t>(w), static_cast<uint16_t>(h));
   LoadInterfacePalette(img);
   return img;
 }

@@ -43,7 +43,7 @@ void DrawRing(IndexedImage& img, int cx, int cy, double r_out, double r_in) {
 }
 
 IndexedImage DrawLogo() {
-  IndexedImage img = vk::fmt::MakeImage(640, 480);
+  IndexedImage img = vk::MakeImage(640, 480);
   Ramp(img, kSky, 16, {0, 10, 60}, {60, 120, 230});
   Ramp(img, kSky + 16, 16, {70, 130, 235}, {250, 252, 255});
   Ramp(img, kEarth, 12, {40, 8, 0}, {150, 60, 10});
@@ -124,7 +124,7 @@ constexpr int kAmber = 25, kAmberCount = 16;
 constexpr int kStar = 41, kStarCount = 7;
 
 IndexedImage DrawAnimationFrame() {
-  IndexedImage img = vk::fmt::MakeImage(640, 480);
+  IndexedImage img = vk::MakeImage(640, 480);
   Ramp(img, kMetal, kMetalCount, {8, 10, 22}, {200, 210, 230});
   Ramp(img, kAmber, kAmberCount, {60, 25, 0}, {255, 230, 140});
   Ramp(img, kStar, kStarCount, {30, 34, 60}, {235, 240, 255});

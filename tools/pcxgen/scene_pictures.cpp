@@ -16,7 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 // glowing monitors, the big screen on the far wall showing a demo, wall
 // bars, ceiling lamps, the banner. Grainy like a scanned photograph.
 IndexedImage DrawPartyHall() {
-  IndexedImage img = vk::fmt::MakeImage(640, 480);
+  IndexedImage img = vk::MakeImage(640, 480);
   // Ramps: 1..31 walls, 32..63 floor boards, 64..95 big screen, 96..127
   // monitor light, 128..159 people and shadows, 160..191 tables, 192..223
   // lamps and warm light, 224..239 banner, 240..255 monitor cases.
@@ -196,7 +196,7 @@ IndexedImage DrawPartyHall() {
 // heat, and the magazine's name burns in the middle.
 IndexedImage DrawFire() {
   const int w = 320, h = 200;
-  IndexedImage img = vk::fmt::MakeImage(w, h);
+  IndexedImage img = vk::MakeImage(w, h);
   for (int i = 0; i < 256; ++i) {  // black, red, orange, yellow, white
     const double t = i / 255.0;
     SetRgb(img, i,
@@ -205,7 +205,7 @@ IndexedImage DrawFire() {
             static_cast<int>(std::clamp(t * 3 - 2, 0.0, 1.0) * 255)});
   }
   std::vector<int> heat(static_cast<size_t>(w) * (h + 2), 0);
-  IndexedImage mask = vk::fmt::MakeImage(w, h);
+  IndexedImage mask = vk::MakeImage(w, h);
   DrawLabelCentred(mask, 0, w - 1, 86, Mag("VORNIKAL"), 1, TextStyle{3, 9, -1, -1});
   Rng rng(451);
   const auto at = [&](int x, int y) -> int& { return heat[static_cast<size_t>(y) * w + x]; };
@@ -231,7 +231,7 @@ IndexedImage DrawFire() {
 // angle and inverse distance, darker towards the far end.
 IndexedImage DrawTunnel() {
   const int w = 320, h = 200;
-  IndexedImage img = vk::fmt::MakeImage(w, h);
+  IndexedImage img = vk::MakeImage(w, h);
   const Rgb tints[4] = {{60, 140, 255}, {255, 90, 200}, {90, 255, 170}, {255, 200, 60}};
   for (int band = 0; band < 4; ++band) Ramp(img, band * 64, 64, {0, 0, 0}, tints[band]);
   const double cx = 176, cy = 92;  // the far end sits off centre, the camera turns

@@ -201,10 +201,10 @@ int Run(int argc, char** argv) {
   std::vector<uint8_t> text_font(256 * 16, 0);
   std::string missing;
   for (int c = 0; c < 256; ++c) {
-    char32_t u = pc::kCp852ToUnicode[c];
+    char32_t u = vk::kCp852ToUnicode[c];
     std::optional<Glyph> g;
     for (int m = 0; m < 256 && !g; ++m)
-      if (pc::kMagazineToUnicode[m] == u) g = magazine[m];
+      if (vk::kMagazineToUnicode[m] == u) g = magazine[m];
     if (!g) {
       if (auto w = whole.find(u); w != whole.end())
         g = w->second;

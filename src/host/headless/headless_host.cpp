@@ -31,17 +31,17 @@ constexpr uint32_t kWavHeaderBytes = 44;
 std::vector<uint8_t> WavHeader(uint32_t channels, uint32_t rate, uint32_t data_bytes) {
   std::vector<uint8_t> out;
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  le::Append32(out, kWavHeaderBytes - 8 + data_bytes);
+  vk::Append32(out, kWavHeaderBytes - 8 + data_bytes);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  le::Append32(out, 16);
-  le::Append16(out, 1);
-  le::Append16(out, channels);
-  le::Append32(out, rate);
-  le::Append32(out, rate * channels * 2);
-  le::Append16(out, channels * 2);
-  le::Append16(out, 16);
+  vk::Append32(out, 16);
+  vk::Append16(out, 1);
+  vk::Append16(out, channels);
+  vk::Append32(out, rate);
+  vk::Append32(out, rate * channels * 2);
+  vk::Append16(out, channels * 2);
+  vk::Append16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
-  le::Append32(out, data_bytes);
+  vk::Append32(out, data_bytes);
   return out;
 }
 
@@ -176,7 +176,7 @@ void HeadlessHost::AppendWav(const std::vector<int16_t>& samples) {
   // One buffer for the whole run: a long render allocates nothing per chunk.
   std::vector<uint8_t>& out = wav_bytes_;
   out.clear();
-  for (size_t i = 0; i < bytes / 2; ++i) le::Append16(out, static_cast<uint16_t>(samples[i]));
+  for (size_t i = 0; i < bytes / 2; ++i) vk::Append16(out, static_cast<uint16_t>(samples[i]));
   if (std::fwrite(out.data(), 1, out.size(), wav_file_.get()) != out.size()) {
     FailWav();
     return;

@@ -54,8 +54,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
       size_t pos = 0;
       while (pos < rest.size()) {
-        const char32_t c = pc::DecodeUtf8(rest, pos);
-        auto byte = pc::MagazineFromUnicode(c);
+        const char32_t c = vk::DecodeUtf8(rest, pos);
+        auto byte = vk::MagazineFromUnicode(c);
         if (!byte || *byte == 0) return fail("a character the magazine's code page lacks");
         event.kind = ScriptEvent::Kind::kKey;
         event.key = pc::BiosKey{0x00, *byte};

@@ -367,8 +367,8 @@ void SdlHost::HandleText(const char* utf8) {
   const std::string text(utf8);
   size_t pos = 0;
   while (pos < text.size()) {
-    const char32_t c = pc::DecodeUtf8(text, pos);
-    auto byte = pc::MagazineFromUnicode(c);
+    const char32_t c = vk::DecodeUtf8(text, pos);
+    auto byte = vk::MagazineFromUnicode(c);
     if (!byte || *byte < 0x20) continue;
     const pc::BiosKey key{0, *byte};
     Record("key " + NameOfKey(key));

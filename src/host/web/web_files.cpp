@@ -77,40 +77,40 @@ std::vector<uint8_t> StoredZip(const std::vector<std::pair<std::string, std::vec
     const uint32_t offset = static_cast<uint32_t>(out.size());
     // Version 1.0, no flags, stored, 1980-01-01 00:00.
     auto common = [&](std::vector<uint8_t>& v) {
-      le::Append16(v, 10);
-      le::Append16(v, 0);
-      le::Append16(v, 0);
-      le::Append16(v, 0);
-      le::Append16(v, 0x21);
-      le::Append32(v, crc);
-      le::Append32(v, size);
-      le::Append32(v, size);
-      le::Append16(v, static_cast<uint32_t>(name.size()));
-      le::Append16(v, 0);
+      vk::Append16(v, 10);
+      vk::Append16(v, 0);
+      vk::Append16(v, 0);
+      vk::Append16(v, 0);
+      vk::Append16(v, 0x21);
+      vk::Append32(v, crc);
+      vk::Append32(v, size);
+      vk::Append32(v, size);
+      vk::Append16(v, static_cast<uint32_t>(name.size()));
+      vk::Append16(v, 0);
     };
-    le::Append32(out, 0x04034B50u);
+    vk::Append32(out, 0x04034B50u);
     common(out);
     out.insert(out.end(), name.begin(), name.end());
     out.insert(out.end(), bytes.begin(), bytes.end());
-    le::Append32(directory, 0x02014B50u);
-    le::Append16(directory, 10);
+    vk::Append32(directory, 0x02014B50u);
+    vk::Append16(directory, 10);
     common(directory);
-    le::Append16(directory, 0);  // comment
-    le::Append16(directory, 0);  // disk
-    le::Append16(directory, 0);  // internal attributes
-    le::Append32(directory, 0);  // external attributes
-    le::Append32(directory, offset);
+    vk::Append16(directory, 0);  // comment
+    vk::Append16(directory, 0);  // disk
+    vk::Append16(directory, 0);  // internal attributes
+    vk::Append32(directory, 0);  // external attributes
+    vk::Append32(directory, offset);
     directory.insert(directory.end(), name.begin(), name.end());
   }
   const uint32_t directory_offset = static_cast<uint32_t>(out.size());
   out.insert(out.end(), directory.begin(), directory.end());
-  le::Append32(out, 0x06054B50u);
-  le::Append32(out, 0);
-  le::Append16(out, static_cast<uint32_t>(files.size()));
-  le::Append16(out, static_cast<uint32_t>(files.size()));
-  le::Append32(out, static_cast<uint32_t>(directory.size()));
-  le::Append32(out, directory_offset);
-  le::Append16(out, 0);
+  vk::Append32(out, 0x06054B50u);
+  vk::Append32(out, 0);
+  vk::Append16(out, static_cast<uint32_t>(files.size()));
+  vk::Append16(out, static_cast<uint32_t>(files.size()));
+  vk::Append32(out, static_cast<uint32_t>(directory.size()));
+  vk::Append32(out, directory_offset);
+  vk::Append16(out, 0);
   return out;
 }
 

@@ -228,7 +228,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
   const bool single = !key.empty() && key.size() <= 4 && (static_cast<uint8_t>(key[0]) >= 0x20);
   if (single && e->metaKey == 0 && (alt == ctrl)) {
     size_t pos = 0;
-    pc::DecodeUtf8(key, pos);
+    vk::DecodeUtf8(key, pos);
     if (pos == key.size()) {
       self->QueueText(e->key);
       return EM_TRUE;
@@ -325,8 +325,8 @@ void WebHost::QueueText(const char* utf8) {
   const std::string text(utf8);
   size_t pos = 0;
   while (pos < text.size()) {
-    const char32_t c = pc::DecodeUtf8(text, pos);
-    auto byte = pc::MagazineFromUnicode(c);
+    const char32_t c = vk::DecodeUtf8(text, pos);
+    auto byte = vk::MagazineFromUnicode(c);
     if (!byte || *byte < 0x20) continue;
     Queue({Event::Kind::kKey, 0, *byte});
   }

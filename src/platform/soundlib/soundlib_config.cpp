@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::array<int, 6> kRates = {11025, 16000, 22050, 32000, 44100, 48000};
 
-int16_t GetLe16(const uint8_t* at) { return static_cast<int16_t>(le::Get16(at)); }
+int16_t GetLe16(const uint8_t* at) { return static_cast<int16_t>(vk::Get16(at)); }
 
 SoundConfig Decode(const uint8_t* bytes) {
   SoundConfig c;
@@ -82,7 +82,7 @@ int SoundSaveConfig(const char* name) {
   uint8_t bytes[kSoundConfigBytes];
   const int16_t fields[] = {
       c.device, c.card_type, c.port, c.irq, c.dma, static_cast<int16_t>(c.mixing_rate), c.output_mode};
-  for (int i = 0; i < 7; ++i) le::Set16(bytes + 2 * i, static_cast<uint16_t>(fields[i]));
+  for (int i = 0; i < 7; ++i) vk::Set16(bytes + 2 * i, static_cast<uint16_t>(fields[i]));
   uint16_t handle = 0;
   if (DosCreate(name, handle) != kDosOk) return Fail(kSoundFileWrite);
   uint32_t written = 0;
@@ -132,13 +132,13 @@ std::string DisplayName(const std::string& utf8, size_t width) {
   std::string out;
   size_t pos = 0;
   while (pos < utf8.size() && out.size() < width) {
-    const char32_t c = DecodeUtf8(utf8, pos);
+    const char32_t c = vk::DecodeUtf8(utf8, pos);
     char byte = '?';
     if (c >= 0x20 && c < 0x7F) {
       byte = static_cast<char>(c);
     } else {
       for (int b = 0x80; b < 0x100; ++b) {
-        if (kCp852ToUnicode[b] == c) byte = static_cast<char>(b);
+        if (vk::kCp852ToUnicode[b] == c) byte = static_cast<char>(b);
       }
     }
     out.push_back(byte);

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "format/pcx_write.h"
+#include "format/pcx_codec.h"
 
 namespace {
 
-using vk::fmt::DecodePcx;
-using vk::fmt::EncodePcx;
-using vk::fmt::IndexedImage;
-using vk::fmt::MakeImage;
+using vk::DecodePcx;
+using vk::EncodePcx;
+using vk::IndexedImage;
+using vk::MakeImage;
 
 constexpr size_t kHeader = 128;
 

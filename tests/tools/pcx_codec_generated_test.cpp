@@ -14,12 +14,12 @@
 
 #include <unistd.h>
 
-#include "format/pcx_write.h"
+#include "format/pcx_codec.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using vk::fmt::IndexedImage;
+using vk::IndexedImage;
 
 constexpr const char* kPcxgen = VK14_PCXGEN;
 
@@ -54,7 +54,7 @@ class PcxGenerated : public testing::Test {
     static std::map<std::string, IndexedImage> cache;
     auto it = cache.find(name);
     if (it == cache.end()) {
-      auto decoded = vk::fmt::ReadPcxFile((dir_ / name).string());
+      auto decoded = vk::ReadPcxFile((dir_ / name).string());
       EXPECT_TRUE(decoded.has_value()) << name;
       it = cache.emplace(name, decoded.value_or(IndexedImage{})).first;
     }
@@ -242,7 +242,7 @@ TEST_F(PcxGenerated, CheckRefusesBrokenArt) {
     fs::create_directories(broken);
     IndexedImage img = Picture(c.name);
     img.at(c.x, c.y) = c.colour;
-    ASSERT_TRUE(vk::fmt::WritePcxFile((broken / c.name).string(), img));
+    ASSERT_TRUE(vk::WritePcxFile((broken / c.name).string(), img));
     const fs::path log = broken / "log.txt";
     const std::string command =
         std::string("\"") + kPcxgen + "\" --check \"" + broken.string() + "\" 2>\"" + log.string() + "\"";

@@ -1,4 +1,4 @@
-#include "format/pcx_write.h"
+#include "format/pcx_codec.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,7 +6,7 @@
 
 #include "format/le.h"
 
-namespace vk::fmt {
+namespace vk {
 
 namespace {
 
@@ -39,17 +39,17 @@ std::vector<uint8_t> PcxHeader(uint16_t width, uint16_t height) {
   out[1] = 5;     // version 3.0 with a 256-colour palette
   out[2] = 1;     // run-length coding
   out[3] = 8;     // bits per pixel
-  le::Set16(out, 4, 0);
-  le::Set16(out, 6, 0);
-  le::Set16(out, 8, static_cast<uint16_t>(width - 1));
-  le::Set16(out, 10, static_cast<uint16_t>(height - 1));
-  le::Set16(out, 12, 72);  // dots per inch
-  le::Set16(out, 14, 72);
+  Set16(out, 4, 0);
+  Set16(out, 6, 0);
+  Set16(out, 8, static_cast<uint16_t>(width - 1));
+  Set16(out, 10, static_cast<uint16_t>(height - 1));
+  Set16(out, 12, 72);  // dots per inch
+  Set16(out, 14, 72);
   out[65] = 1;  // planes
-  le::Set16(out, 66, static_cast<uint16_t>(width + (width & 1)));
-  le::Set16(out, 68, 1);  // colour palette
-  le::Set16(out, 70, width);
-  le::Set16(out, 72, height);
+  Set16(out, 66, static_cast<uint16_t>(width + (width & 1)));
+  Set16(out, 68, 1);  // colour palette
+  Set16(out, 70, width);
+  Set16(out, 72, height);
   return out;
 }
 
@@ -89,12 +89,12 @@ bool WritePcxFile(const std::string& path, const IndexedImage& image) {
 std::optional<IndexedImage> DecodePcx(const std::vector<uint8_t>& file) {
   if (file.size() < kHeaderBytes + 1 + kPaletteBytes) return std::nullopt;
   if (file[0] != 0x0A || file[2] != 1 || file[3] != 8 || file[65] != 1) return std::nullopt;
-  const uint16_t xmin = le::Get16(file, 4), ymin = le::Get16(file, 6);
-  const uint16_t xmax = le::Get16(file, 8), ymax = le::Get16(file, 10);
+  const uint16_t xmin = Get16(file, 4), ymin = Get16(file, 6);
+  const uint16_t xmax = Get16(file, 8), ymax = Get16(file, 10);
   if (xmax < xmin || ymax < ymin) return std::nullopt;
   const size_t width = static_cast<size_t>(xmax - xmin) + 1;
   const size_t height = static_cast<size_t>(ymax - ymin) + 1;
-  const size_t bytes_per_line = le::Get16(file, 66);
+  const size_t bytes_per_line = Get16(file, 66);
   if (bytes_per_line < width || width > 0xFFFF || height > 0xFFFF) return std::nullopt;
 
   const size_t palette_at = file.size() - kPaletteBytes;
@@ -129,4 +129,4 @@ std::optional<IndexedImage> ReadPcxFile(const std::string& path) {
   return DecodePcx(bytes);
 }
 
-}  // namespace vk::fmt
+}  // namespace vk

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vk::fmt {
+namespace vk {
 
 // An 8-bit indexed picture: width x height indices row by row, and 256
 // (red, green, blue) triples with 8-bit components.
@@ -44,4 +44,4 @@ bool WritePcxFile(const std::string& path, const IndexedImage& image);
 std::optional<IndexedImage> DecodePcx(const std::vector<uint8_t>& file);
 std::optional<IndexedImage> ReadPcxFile(const std::string& path);
 
-}  // namespace vk::fmt
+}  // namespace vk
