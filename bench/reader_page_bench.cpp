@@ -151,9 +151,8 @@ void BM_PageTurnToFrame(benchmark::State& state) {
   auto run = [](const std::string& script, int& frames, int& rows) {
     Workspace w(script);
     const auto start = std::chrono::steady_clock::now();
-    uint16_t page = 2, link = 0;
     try {
-      vk::ViewArticle(kLongArticle, page, link);
+      vk::ViewArticle({kLongArticle, 2, 0});
     } catch (const pc::QuitSignal&) {
     }
     frames = w.host->frames();

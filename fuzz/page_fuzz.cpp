@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzrig::Boot(kPaging, true);
     fuzzrig::BindIssue({{"FUZZ.TXT", text, pages}, {"SEARCH.TXT", "", 1}, {"BOOKMARK.TXT", "", 1}}, true);
     fuzzrig::Guarded([&] {
-      uint16_t page = first_page, link = 0;
-      vk::ViewArticle("FUZZ.TXT", page, link);
+      vk::ViewArticle({"FUZZ.TXT", first_page, 0});
     });
   }
   return 0;

@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (term.empty()) return;
     vk::RunSearch(term);
     vk::Viewer().HighlightTerm = term;
-    uint16_t page = 0, link = 0;
-    const vk::PString next = vk::ViewArticle("SEARCH.TXT", page, link);
-    if (next == "FUZZ.TXT") vk::ViewArticle(next, page, link);
+    const vk::Place next = vk::ViewArticle({"SEARCH.TXT", 0, 0});
+    if (next.Name == "FUZZ.TXT") vk::ViewArticle(next);
   });
   return 0;
 }

@@ -36,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)vk::SlotEmpty(slot);
     }
     vk::BuildBookmarkPage();
-    uint16_t page = 0, link = 0;
-    const vk::PString next = vk::ViewArticle("BOOKMARK.TXT", page, link);
-    if (!next.empty() && next.size() <= 12 && next.ends_with("TXT")) vk::ViewArticle(next, page, link);
+    const vk::Place next = vk::ViewArticle({"BOOKMARK.TXT", 0, 0});
+    if (!next.Name.empty() && next.Name.size() <= 12 && next.Name.ends_with("TXT")) vk::ViewArticle(next);
     vk::WriteSettings();
   });
   return 0;

@@ -31,18 +31,15 @@ void SetBookmark(uint8_t slot) {
           v.SelectedLink);
 }
 
-bool BookmarkJump(uint8_t slot, PString& target, uint16_t& page, uint16_t& link) {
-  if (slot > 9) return false;
+std::optional<Place> BookmarkJump(uint8_t slot) {
+  if (slot > 9) return std::nullopt;
   const BookmarkSlot& b = Settings().Record.Bookmarks[slot];
-  if (SlotEmpty(b)) return false;
+  if (SlotEmpty(b)) return std::nullopt;
   const ViewerState& v = Viewer();
-  const PString name = SlotName(b);
-  if (name == v.Name && SlotPage(b) == v.CurrentPage) return false;
-  PushHistory(v.Name, v.CurrentPage, v.SelectedLink);
-  target = name;
-  page = SlotPage(b);
-  link = b.Link;
-  return true;
+  Place place{SlotName(b), SlotPage(b), b.Link};
+  if (place.Name == v.Name && place.Page == v.CurrentPage) return std::nullopt;
+  PushHistory(PlaceOnScreen());
+  return place;
 }
 
 void BuildBookmarkPage() {

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-#include "format/text.h"
+#include <optional>
+
+#include "session/place.h"
 
 namespace vk {
 
@@ -13,8 +15,9 @@ void BuildBookmarkPage();
 // Stores the page on screen in slot 0..9 (refused on SEARCH.TXT).
 void SetBookmark(uint8_t slot);
 
-// Fills target, page and link from the slot and pushes the History. False
-// when the slot is empty or names the page on screen.
-bool BookmarkJump(uint8_t slot, PString& target, uint16_t& page, uint16_t& link);
+// The slot's place, with the place on screen pushed onto the History.
+// Nothing (and nothing done) when the slot is empty or names the page on
+// screen.
+std::optional<Place> BookmarkJump(uint8_t slot);
 
 }  // namespace vk

@@ -8,25 +8,17 @@ namespace vk {
 
 namespace {
 
-bool OpenFixedPage(const char* target, PString& result, uint16_t& TargetPage, uint16_t& TargetLink) {
-  const ViewerState& v = Viewer();
-  if (v.Name == target) return false;
+std::optional<Place> OpenFixedPage(const char* target) {
+  if (Viewer().Name == target) return std::nullopt;
   SetButton(7, true);
-  PushHistory(v.Name, v.CurrentPage, v.SelectedLink);
-  result = target;
-  TargetPage = 0;
-  TargetLink = 0;
-  return true;
+  PushHistory(PlaceOnScreen());
+  return Place{target, 0, 0};
 }
 
 }  // namespace
 
-bool OpenHelp(PString& result, uint16_t& TargetPage, uint16_t& TargetLink) {
-  return OpenFixedPage(kHelpPage, result, TargetPage, TargetLink);
-}
+std::optional<Place> OpenHelp() { return OpenFixedPage(kHelpPage); }
 
-bool OpenMusicList(PString& result, uint16_t& TargetPage, uint16_t& TargetLink) {
-  return OpenFixedPage(kMusicListPage, result, TargetPage, TargetLink);
-}
+std::optional<Place> OpenMusicList() { return OpenFixedPage(kMusicListPage); }
 
 }  // namespace vk

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "format/text.h"
+#include <optional>
+
+#include "session/place.h"
 
 namespace vk {
 
@@ -12,10 +14,9 @@ inline constexpr const char* kHelpPage = "HELP.TXT";
 inline constexpr const char* kMusicListPage = "ZENEINK.TXT";
 
 // With another article on screen: button 7 pressed, the place on screen
-// pushed onto the History, and result := the page, TargetPage and
-// TargetLink := 0. Returns true then; false (nothing done) on the page
-// itself.
-bool OpenHelp(PString& result, uint16_t& TargetPage, uint16_t& TargetLink);
-bool OpenMusicList(PString& result, uint16_t& TargetPage, uint16_t& TargetLink);
+// pushed onto the History, and the page's first page returned. Nothing
+// (and nothing done) on the page itself.
+std::optional<Place> OpenHelp();
+std::optional<Place> OpenMusicList();
 
 }  // namespace vk

@@ -198,7 +198,7 @@ void EditSearchField() {
   WaitLeftReleased();
 }
 
-bool ShowOptions() {
+std::optional<Place> ShowOptions() {
   OptionsState& o = Options();
   o.Result = false;
   o.Done = false;
@@ -249,7 +249,8 @@ bool ShowOptions() {
   }
   DiscardKeys();
   SetPointerShape(kShapeArrow);
-  return o.Result;
+  if (!o.Result) return std::nullopt;
+  return Place{"SEARCH.TXT", 0, 0};
 }
 
 }  // namespace vk

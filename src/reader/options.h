@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "session/place.h"
 
 namespace vk {
 
-// True when a search page was produced (the main loop then opens it).
-bool ShowOptions();
+// The search results' first page when a search ran from the field;
+// nothing when the screen was closed without one.
+std::optional<Place> ShowOptions();
 
 // Knob place for a grey level, and the grey level of a dragged knob; both
 // round to the nearest integer, halves away from zero.

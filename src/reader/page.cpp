@@ -125,6 +125,8 @@ int HexDigit(char c) {
 ViewerState& Viewer() { return g_viewer; }
 void ResetViewerState() { g_viewer = ViewerState{}; }
 
+Place PlaceOnScreen() { return Place{g_viewer.Name, g_viewer.CurrentPage, g_viewer.SelectedLink}; }
+
 int32_t EntrySize() {
   const uint16_t r = Archive().CurrentEntry;
   if (r == 0 || r > RowCount()) return 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "format/text.h"
+#include "session/place.h"
 
 namespace vk {
 
@@ -75,6 +76,8 @@ struct ViewerState {
 
 ViewerState& Viewer();
 void ResetViewerState();
+// The article, page and selected link on screen.
+Place PlaceOnScreen();
 
 // Centres s into TitleBar (cut to its first 59 characters and its last one
 // when longer than 60) and, with draw, draws it in the title field. The

@@ -265,7 +265,7 @@ bool SearchPrompt() {
     }
   }
   ShowTitle(PString(kSearchPrefix) + input, true);
-  PushHistory(v.Name, v.CurrentPage, v.SelectedLink);
+  PushHistory(PlaceOnScreen());
   HideUiColours();
   EraseTextRows(1, kPageRows);
   DrawText(270, 220, kColourText, 0, "Keresem...");

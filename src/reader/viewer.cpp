@@ -30,32 +30,29 @@ constexpr const char* kMainMenu = "FOMENU.TXT";
 constexpr const char* kSearchPage = "SEARCH.TXT";
 constexpr const char* kBookmarkPage = "BOOKMARK.TXT";
 
-// One call of the viewer: its result and the caller's page and link.
+// One call of the viewer: where it leaves for. The name stays empty while
+// the viewer runs on; the page and link start as the caller's, and the
+// exit and options targets keep them.
 struct ViewerCall {
-  PString result;  // empty while the viewer runs on
+  Place next;
   bool page_done = false;
   bool came_backwards = false;
-  uint16_t& TargetPage;
-  uint16_t& TargetLink;
 };
 
-void Leave(ViewerCall& call, std::string_view target, uint16_t page, uint16_t link) {
-  call.result = PString(target);
-  call.TargetPage = page;
-  call.TargetLink = link;
+void Leave(ViewerCall& call, Place place) {
+  call.next = std::move(place);
   call.page_done = true;
 }
 
-void PushPlace() {
-  const ViewerState& v = Viewer();
-  PushHistory(v.Name, v.CurrentPage, v.SelectedLink);
+// Leaves for a target that keeps the page and link the call started with.
+void LeaveFor(ViewerCall& call, const char* target) {
+  Leave(call, Place{target, call.next.Page, call.next.Link});
 }
 
+void PushPlace() { PushHistory(PlaceOnScreen()); }
+
 // Leaves for the place on top of the history.
-void LeaveByPop(ViewerCall& call) {
-  const Place place = PopHistory();
-  Leave(call, place.Name, place.Page, place.Link);
-}
+void LeaveByPop(ViewerCall& call) { Leave(call, PopHistory()); }
 
 uint16_t RowPages() {
   const uint16_t r = Archive().CurrentEntry;
@@ -119,7 +116,7 @@ void FollowLink(ViewerCall& call) {
   if (link.target.empty()) return;
   PushPlace();
   v.HighlightTerm = v.Name == kSearchPage ? v.LastSearchTerm : PString();
-  Leave(call, link.target, link.page, 0);
+  Leave(call, Place{link.target, link.page, 0});
 }
 
 void ChangeVolume(int step) {
@@ -197,7 +194,7 @@ void PageJumpDialog(ViewerCall& call) {
       } else if (n == saved) {
         open = false;
       } else {
-        Leave(call, v.Name, n, 0);
+        Leave(call, Place{v.Name, n, 0});
         open = false;
         jumped = true;
       }
@@ -231,15 +228,15 @@ void ExtendedCommand(ViewerCall& call, uint8_t s) {
       return;
     case scan::kEnd:
       if (v.CurrentPage != v.PageCount) {
-        Leave(call, v.Name, v.PageCount, 0);
+        Leave(call, Place{v.Name, v.PageCount, 0});
         v.SelectedLink = 1;
       }
       return;
     case scan::kF1:
-      if (OpenHelp(call.result, call.TargetPage, call.TargetLink)) call.page_done = true;
+      if (auto help = OpenHelp()) Leave(call, *help);
       return;
     case scan::kF4:
-      if (OpenMusicList(call.result, call.TargetPage, call.TargetLink)) call.page_done = true;
+      if (auto list = OpenMusicList()) Leave(call, *list);
       return;
     case scan::kF2: Export(call); return;
     case scan::kF10: CrashScreen(call); return;
@@ -254,14 +251,12 @@ void ExtendedCommand(ViewerCall& call, uint8_t s) {
 void CharacterCommand(ViewerCall& call, uint8_t c) {
   ViewerState& v = Viewer();
   if (c >= '0' && c <= '9') {
-    PString target;
-    uint16_t page = 0, link = 0;
-    if (BookmarkJump(static_cast<uint8_t>(c - '0'), target, page, link)) Leave(call, target, page, link);
+    if (auto mark = BookmarkJump(static_cast<uint8_t>(c - '0'))) Leave(call, *mark);
     return;
   }
   switch (c) {
     case '?':
-      if (OpenHelp(call.result, call.TargetPage, call.TargetLink)) call.page_done = true;
+      if (auto help = OpenHelp()) Leave(call, *help);
       break;
     case 8:
       if (History().Count > 0) {
@@ -276,19 +271,19 @@ void CharacterCommand(ViewerCall& call, uint8_t c) {
     case 27:
       SetButton(8, true);
       PushPlace();
-      Leave(call, "_EXIT", call.TargetPage, call.TargetLink);
+      LeaveFor(call, "_EXIT");
       pc::DelayMs(100);
       SetButton(8, false);
       break;
     case 'K':
     case 'k':
-      if (SearchPrompt()) Leave(call, kSearchPage, 0, 0);
+      if (SearchPrompt()) Leave(call, Place{kSearchPage, 0, 0});
       break;
     case 'O':
     case 'o':
       SetButton(5, true);
       PushPlace();
-      Leave(call, "_OPTIONS", call.TargetPage, call.TargetLink);
+      LeaveFor(call, "_OPTIONS");
       pc::DelayMs(100);
       SetButton(5, false);
       break;
@@ -301,7 +296,7 @@ void CharacterCommand(ViewerCall& call, uint8_t c) {
       if (v.Name != kMainMenu) {
         SetButton(4, true);
         PushPlace();
-        Leave(call, kMainMenu, 0, 0);
+        Leave(call, Place{kMainMenu, 0, 0});
         pc::DelayMs(50);
         SetButton(4, false);
       }
@@ -310,7 +305,7 @@ void CharacterCommand(ViewerCall& call, uint8_t c) {
       if (v.Name != kBookmarkPage) {
         PushPlace();
         BuildBookmarkPage();
-        Leave(call, kBookmarkPage, 0, 0);
+        Leave(call, Place{kBookmarkPage, 0, 0});
       }
       break;
     case '+': ChangeVolume(1); break;
@@ -319,7 +314,7 @@ void CharacterCommand(ViewerCall& call, uint8_t c) {
   }
 }
 
-void OpenArticle(const PString& name, uint16_t TargetPage, uint16_t TargetLink) {
+void OpenArticle(const PString& name, uint16_t at_page, uint16_t at_link) {
   ViewerState& v = Viewer();
   v.HighlightCountdown = -1;
   v.Name = name;
@@ -339,27 +334,23 @@ void OpenArticle(const PString& name, uint16_t TargetPage, uint16_t TargetLink) 
   ShowTitle(title, true);
   v.PageCount = RowPages();
   // A page beyond the article opens its last page.
-  const uint16_t page = std::min<uint16_t>(TargetPage, std::max<uint16_t>(v.PageCount, 1));
+  const uint16_t page = std::min<uint16_t>(at_page, std::max<uint16_t>(v.PageCount, 1));
   if (page >= 2) {
     SkipLines((page - 1) * kPageRows);
     v.CurrentPage = page;
   } else {
     v.CurrentPage = 1;
   }
-  if (TargetLink > 0) v.SelectedLink = static_cast<uint8_t>(TargetLink & 0xFF);
+  if (at_link > 0) v.SelectedLink = static_cast<uint8_t>(at_link & 0xFF);
 }
 
 }  // namespace
 
-PString ViewArticle(const PString& name, uint16_t& TargetPage, uint16_t& TargetLink) {
-  OpenArticle(name, TargetPage, TargetLink);
+Place ViewArticle(const Place& at) {
+  OpenArticle(at.Name, at.Page, at.Link);
   ViewerState& v = Viewer();
-  ViewerCall call{.result = {},
-                  .page_done = false,
-                  .came_backwards = false,
-                  .TargetPage = TargetPage,
-                  .TargetLink = TargetLink};
-  while (call.result.empty()) {
+  ViewerCall call{.next = Place{"", at.Page, at.Link}, .page_done = false, .came_backwards = false};
+  while (call.next.Name.empty()) {
     HidePointer();
     SetButton(1, v.CurrentPage == 1);
     SetButton(2, v.CurrentPage == v.PageCount);
@@ -380,7 +371,7 @@ PString ViewArticle(const PString& name, uint16_t& TargetPage, uint16_t& TargetL
         CharacterCommand(call, command.c);
     }
   }
-  return call.result;
+  return call.next;
 }
 
 }  // namespace vk

@@ -1,15 +1,13 @@
 // The article viewer.
 #pragma once
 
-#include <cstdint>
-
-#include "format/text.h"
+#include "session/place.h"
 
 namespace vk {
 
-// Shows the article and returns the next target; may change TargetPage and
-// TargetLink. Before returning a target that is not an article it pushes
-// the page it leaves onto the History.
-PString ViewArticle(const PString& name, uint16_t& TargetPage, uint16_t& TargetLink);
+// Shows the article at a place (its page and selected link) and returns the
+// place the reader leaves for. Before leaving for a target that is not an
+// article it pushes the page it leaves onto the History.
+Place ViewArticle(const Place& at);
 
 }  // namespace vk

@@ -5,34 +5,22 @@
 #include <cstdint>
 #include <string_view>
 
-#include "format/text.h"
+#include "session/place.h"
 
 namespace vk {
 
 inline constexpr int kHistoryCapacity = 20;
 
-struct HistoryEntry {
-  PString Name;  // at most 12 characters
-  uint16_t Page = 0;
-  uint8_t Link = 0;
-};
-
-// A place to go to: an entry, its page and its selected link.
-struct Place {
-  PString Name;
-  uint16_t Page = 0;
-  uint16_t Link = 0;
-};
-
 struct HistoryState {
-  std::array<HistoryEntry, kHistoryCapacity> Entries{};  // Entries[Count-1] is the top
+  std::array<Place, kHistoryCapacity> Entries{};  // Entries[Count-1] is the top; names of at most
+                                               // 12 characters, links of one byte
   uint8_t Count = 0;
 };
 
 HistoryState& History();
 void ResetHistoryState();
 
-void PushHistory(std::string_view name, uint16_t page, uint8_t link);
+void PushHistory(const Place& place);
 // Takes the top place off. An empty stack gives "FOMENU.TXT", page 0, link 0.
 Place PopHistory();
 

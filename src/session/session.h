@@ -7,14 +7,13 @@
 #include <string_view>
 
 #include "format/text.h"
+#include "session/place.h"
 
 namespace vk {
 
 struct SessionState {
-  PString CurrentTarget = "FOMENU.TXT";
-  PString NextTarget;
-  uint16_t TargetPage = 0;
-  uint16_t TargetLink = 0;
+  Place Current{"FOMENU.TXT"};  // what the main loop opens in this pass
+  Place Next;                   // where the pass leaves for
 
   bool XmsAllowed = true;
   bool AnimationsEnabled = true;

@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -114,13 +115,6 @@ struct RunGuards {
   DataFileGuard data_file;
 };
 
-void GoTo(const Place& place) {
-  SessionState& s = Session();
-  s.NextTarget = place.Name;
-  s.TargetPage = place.Page;
-  s.TargetLink = place.Link;
-}
-
 void StartUp() {
   InitSoundModule();
   ClearButtons();
@@ -190,9 +184,7 @@ void StartUp() {
   ShowScreenPicture("MENUKEP.PCX");
 
   History().Count = 0;
-  s.CurrentTarget = UpcaseHu("FOMENU.TXT");
-  s.TargetPage = 0;
-  s.TargetLink = 0;
+  s.Current = Place{UpcaseHu("FOMENU.TXT"), 0, 0};
   if (Input().MousePresent) MouseSetRange(0, 0, 625, 470);
   ShowPointer();
 }
@@ -286,40 +278,36 @@ void ResetProgram() {
 bool MainLoopPass() {
   SessionState& s = Session();
   auto& music = Music();
-  const PString ext = ExtensionOf(s.CurrentTarget);
+  const PString ext = ExtensionOf(s.Current.Name);
   if (ext == "MOD" || ext == "S3M") {
     StopMusic();
-    music.MusicLoaded = PlayModuleFile(s.CurrentTarget);
+    music.MusicLoaded = PlayModuleFile(s.Current.Name);
     SetMusicVolume(music.MusicVolume);
-    GoTo(PopHistory());
+    s.Next = PopHistory();
   } else if (ext == "TXT") {
-    s.NextTarget = ViewArticle(s.CurrentTarget, s.TargetPage, s.TargetLink);
+    s.Next = ViewArticle(s.Current);
   } else if (ext == "PCX") {
     HidePointer();
-    ViewPicture(s.CurrentTarget);
+    ViewPicture(s.Current.Name);
     ShowScreenPicture("MENUKEP.PCX");
     ClearButtons();
-    GoTo(PopHistory());
+    s.Next = PopHistory();
     ShowPointer();
   } else {
-    ExtractEntry(s.CurrentTarget);
-    GoTo(PopHistory());
+    ExtractEntry(s.Current.Name);
+    s.Next = PopHistory();
   }
 
-  if (s.NextTarget == "_OPTIONS") {
-    if (ShowOptions()) {
-      s.NextTarget = "SEARCH.TXT";
-      s.TargetPage = 0;
-      s.TargetLink = 0;
-    } else {
-      GoTo(PopHistory());
-    }
+  if (s.Next.Name == "_OPTIONS") {
+    std::optional<Place> results = ShowOptions();
+    s.Next = results ? std::move(*results) : PopHistory();
   }
-  if (s.NextTarget == "_EXIT") {
-    if (!ConfirmExit()) GoTo(PopHistory());
+  if (s.Next.Name == "_EXIT") {
+    if (!ConfirmExit()) s.Next = PopHistory();
   }
-  s.CurrentTarget = UpcaseHu(s.NextTarget);
-  return s.CurrentTarget != "_EXIT";
+  s.Current = s.Next;
+  s.Current.Name = UpcaseHu(s.Next.Name);
+  return s.Current.Name != "_EXIT";
 }
 
 int RunReader() {

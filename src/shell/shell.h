@@ -8,8 +8,8 @@ namespace vk {
 // issue (directory and key) stays bound.
 void ResetProgram();
 
-// One pass of the main loop: opens the session's CurrentTarget, decides the
-// NextTarget and makes it the CurrentTarget. Returns false once the loop is
+// One pass of the main loop: opens the session's current place, decides the
+// next place and makes it the current one. Returns false once the loop is
 // to end.
 bool MainLoopPass();
 

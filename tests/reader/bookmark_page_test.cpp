@@ -50,9 +50,7 @@ TEST_F(Bookmarks, FreshInstallationListsTenEmptySlots) {
   EXPECT_EQ(vk::Row(3).Pages, 1);
   EXPECT_EQ(vk::Archive().CurrentEntry, 3);
 
-  vk::PString target;
-  uint16_t page = 0, link = 0;
-  for (uint8_t d = 0; d <= 9; ++d) EXPECT_FALSE(vk::BookmarkJump(d, target, page, link));
+  for (uint8_t d = 0; d <= 9; ++d) EXPECT_FALSE(vk::BookmarkJump(d));
   EXPECT_EQ(vk::History().Count, 0);
 }
 
@@ -84,16 +82,15 @@ TEST_F(Bookmarks, JumpSkipsThePageOnScreen) {
   ASSERT_TRUE(issue_.opened());
   Show("A.TXT", 3, 2, "Cikk");
   vk::SetBookmark(3);
-  vk::PString target;
-  uint16_t page = 0, link = 0;
-  EXPECT_FALSE(vk::BookmarkJump(3, target, page, link));
+  EXPECT_FALSE(vk::BookmarkJump(3));
   EXPECT_EQ(vk::History().Count, 0);
 
   Show("A.TXT", 4, 1, "Cikk");
-  ASSERT_TRUE(vk::BookmarkJump(3, target, page, link));
-  EXPECT_EQ(target, "A.TXT");
-  EXPECT_EQ(page, 3);
-  EXPECT_EQ(link, 2);
+  const std::optional<vk::Place> jump = vk::BookmarkJump(3);
+  ASSERT_TRUE(jump);
+  EXPECT_EQ(jump->Name, "A.TXT");
+  EXPECT_EQ(jump->Page, 3);
+  EXPECT_EQ(jump->Link, 2);
   ASSERT_EQ(vk::History().Count, 1);
   EXPECT_EQ(vk::History().Entries[0].Name, "A.TXT");
   EXPECT_EQ(vk::History().Entries[0].Page, 4);

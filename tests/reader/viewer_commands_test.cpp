@@ -44,15 +44,16 @@ void AddIssue(Rig& rig) {
 struct Outcome {
   std::string result;
   uint16_t page = 0, link = 0;
-  vk::HistoryEntry top;  // the History's top after the call
+  vk::Place top;  // the History's top after the call
   int count = 0;
 };
 
 Outcome View(const std::string& name, uint16_t page = 0, uint16_t link = 0) {
   Outcome o;
-  o.page = page;
-  o.link = link;
-  o.result = vk::ViewArticle(name, o.page, o.link);
+  const vk::Place next = vk::ViewArticle({name, page, link});
+  o.result = next.Name;
+  o.page = next.Page;
+  o.link = next.Link;
   o.count = vk::History().Count;
   if (o.count > 0) o.top = vk::History().Entries[o.count - 1];
   return o;
@@ -148,7 +149,7 @@ TEST(ViewerCommands, SpecialPagesAndLeaving) {
 TEST(ViewerCommands, BackAndHighlightTerm) {
   Rig rig("key Backspace\nkey Enter\nkey Enter\nkey Backspace\n", false);
   AddIssue(rig);
-  vk::PushHistory("FOMENU.TXT", 1, 3);
+  vk::PushHistory({"FOMENU.TXT", 1, 3});
   Viewer().LastSearchTerm = "hit";
   Outcome o = View("A.TXT", 2, 2);
   EXPECT_EQ(o.result, "FOMENU.TXT");
@@ -271,7 +272,7 @@ TEST(ViewerMouse, PressedButtonsIgnoreClicksAndRightClickGoesBack) {
   // click is Back.
   Rig rig(Click("37 444") + Click("37 445", "right"));
   AddIssue(rig);
-  vk::PushHistory("FOMENU.TXT", 1, 1);
+  vk::PushHistory({"FOMENU.TXT", 1, 1});
   const Outcome o = View("A.TXT");
   EXPECT_EQ(o.result, "FOMENU.TXT");
   EXPECT_EQ(o.count, 0);
@@ -293,8 +294,7 @@ TEST(ViewerMouse, PointerShapesByZone) {
   for (const Case& c : cases) {
     Rig rig(std::string(c.where) + "\nwait 50\n");
     AddIssue(rig);
-    uint16_t page = c.page, link = 0;
-    EXPECT_THROW(vk::ViewArticle("A.TXT", page, link), pc::QuitSignal);
+    EXPECT_THROW(vk::ViewArticle({"A.TXT", c.page, 0}), pc::QuitSignal);
     EXPECT_EQ(vk::Pointer().PointerShape, c.shape) << c.where << " page " << c.page;
   }
 }
@@ -342,10 +342,9 @@ TEST(ViewerCommands, PagingAcrossTheTextWindow) {
     rig.AddText("LONG.TXT", "Long\r\n" + body, 50);
     rig.Bind();
     ASSERT_GT(vk::Row(1).Size, 2 * vk::WindowSize - 10000);
-    uint16_t page = c.from, link = 0;
-    vk::PString result = vk::ViewArticle("LONG.TXT", page, link);
-    if (result == "LONG.TXT") result = vk::ViewArticle("LONG.TXT", page, link);
-    EXPECT_EQ(result, "_EXIT");
+    vk::Place next = vk::ViewArticle({"LONG.TXT", c.from, 0});
+    if (next.Name == "LONG.TXT") next = vk::ViewArticle(next);
+    EXPECT_EQ(next.Name, "_EXIT");
     EXPECT_EQ(Viewer().CurrentPage, c.to);
     ASSERT_EQ(Viewer().LinkCount, 1);
     EXPECT_EQ(Viewer().PageLinks[1].target, "P" + std::to_string(c.to) + ".TXT");

@@ -69,23 +69,23 @@ class ShellLoop : public ::testing::Test {
 };
 
 TEST_F(ShellLoop, OtherExtensionsAreSavedAndReturnToTheirPage) {
-  vk::PushHistory("14-01-02.TXT", 3, 2);
-  vk::Session().CurrentTarget = "ADAT.ZIP";
+  vk::PushHistory({"14-01-02.TXT", 3, 2});
+  vk::Session().Current.Name = "ADAT.ZIP";
   EXPECT_TRUE(vk::MainLoopPass());
   EXPECT_EQ(ReadBytes("ADAT.ZIP"), issue_.plain(1));
-  EXPECT_EQ(vk::Session().CurrentTarget, "14-01-02.TXT");
-  EXPECT_EQ(vk::Session().TargetPage, 3);
-  EXPECT_EQ(vk::Session().TargetLink, 2);
+  EXPECT_EQ(vk::Session().Current.Name, "14-01-02.TXT");
+  EXPECT_EQ(vk::Session().Current.Page, 3);
+  EXPECT_EQ(vk::Session().Current.Link, 2);
   EXPECT_EQ(vk::History().Count, 0);
 }
 
 TEST_F(ShellLoop, MissingModuleAndMissingEntryJustReturn) {
   for (const char* target : {"NINCS.MOD", "NINCS.S3M", "NINCS.DAT", "AB"}) {
-    vk::PushHistory("FOMENU.TXT", 1, 3);
-    vk::Session().CurrentTarget = target;
+    vk::PushHistory({"FOMENU.TXT", 1, 3});
+    vk::Session().Current.Name = target;
     EXPECT_TRUE(vk::MainLoopPass()) << target;
-    EXPECT_EQ(vk::Session().CurrentTarget, "FOMENU.TXT") << target;
-    EXPECT_EQ(vk::Session().TargetPage, 1) << target;
+    EXPECT_EQ(vk::Session().Current.Name, "FOMENU.TXT") << target;
+    EXPECT_EQ(vk::Session().Current.Page, 1) << target;
     EXPECT_FALSE(fs::exists(target)) << target;
   }
 }
