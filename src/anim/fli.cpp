@@ -142,7 +142,7 @@ void PlayAnimation(std::string_view name) {
   }
 
   SetGraphicsMode();
-  ShowScreenPicture("ANIMKEP.PCX");
+  ShowScreenPicture(kAnimationBackdrop);
 
   FrameBufferHold frame_buffer;
   if (!frame_buffer.taken()) return;

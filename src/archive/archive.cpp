@@ -89,7 +89,6 @@ int32_t OverlayMemoryPages(int32_t offset, uint8_t* destination, int32_t count, 
   return got;
 }
 
-constexpr const char* kSearchEntry = "SEARCH.TXT";
 // The first bytes of every generated search page: its title "Keresés: ".
 constexpr std::string_view kSearchPageHead = "Keres\x82s: ";
 
@@ -324,7 +323,7 @@ bool DirectoryFitsDataFile(const std::vector<DirectoryEntry>& rows, int64_t leng
   if (rows.size() > 65535) return false;
   size_t search = rows.size();
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].Name == kSearchEntry) {
+    if (rows[i].Name == kSearchPage) {
       search = i;
       break;
     }
@@ -353,7 +352,7 @@ bool DataFileMatchesDirectory() {
   uint32_t length = 0;
   if (int err = pc::DosFileSize(a.DataFile, length); err != 0) IoFailure(kIoRead, kDataFileName, err);
   std::string head;
-  const uint16_t r = RowCount() == a.IssueDirectory.size() ? FindEntry(kSearchEntry) : 0;
+  const uint16_t r = RowCount() == a.IssueDirectory.size() ? FindEntry(kSearchPage) : 0;
   if (r != 0 && Row(r).Offset >= 0 && static_cast<uint32_t>(Row(r).Offset) < length) {
     char bytes[16] = {};
     uint32_t got = 0;
@@ -369,13 +368,6 @@ bool DataFileMatchesDirectory() {
   return DirectoryFitsDataFile(a.IssueDirectory, length, head);
 }
 
-bool ReservedFileName(std::string_view name) {
-  const PString upper = UpcaseHu(name);
-  const PString ext = ExtensionOf(upper);
-  return upper == kDataFileName || upper == "VK#14.TBL" || upper == "VK#14.CFG" || upper == "SOUND.CFG" ||
-         upper == "VK14" || ext == "MOD" || ext == "S3M";
-}
-
 void CloseDataFile() {
   ArchiveState& a = State();
   if (!a.DataFileOpen) return;
@@ -385,7 +377,7 @@ void CloseDataFile() {
     ~ReleaseOnExit() { ReleaseDataFile(); }
   } release;
   if (!a.XmsMode && !a.DataFileReadOnly) {
-    const uint16_t r = FindEntry(kSearchEntry);
+    const uint16_t r = FindEntry(kSearchPage);
     if (r != 0 && Row(r).Offset >= 0) {
       const uint32_t end = static_cast<uint32_t>(Row(r).Offset) + 2;
       if (int err = pc::DosSeek(a.DataFile, end); err != 0) IoFailure(kIoSeek, kDataFileName, err);

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "archive/issue_table.h"
+#include "format/issue_names.h"
 #include "format/text.h"
 
 namespace vk {
 
 inline constexpr int32_t WindowSize = 30000;
-inline constexpr const char* kDataFileName = "VK#14.DAT";
 
 struct DirectoryEntry {
   PString Name;  // upper case, at most 12 characters
@@ -124,11 +124,6 @@ bool DirectoryFitsDataFile(const std::vector<DirectoryEntry>& rows, int64_t leng
                            std::string_view search_head);
 // The same test for the open data file.
 bool DataFileMatchesDirectory();
-
-// Names of the issue's own files beside the data file (the data file, its
-// table, the settings files, the modules, the program): no entry is ever
-// saved under one of them.
-bool ReservedFileName(std::string_view name);
 
 // A failed file operation ends the run: one console line naming the
 // operation and the file, then pc::ProgramExit{kIoFailureExitCode}.

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "format/issue_names.h"
 #include "format/scramble.h"
 
 namespace vk {
 
-bool IsScrambled(std::string_view name) { return name.size() < 3 || name.substr(name.size() - 3) != "FLI"; }
+bool IsScrambled(std::string_view name) { return KindOfEntry(name) != EntryKind::kAnimation; }
 
 std::vector<DataRow> DataRows(const std::vector<DataEntry>& entries) {
   std::vector<DataRow> rows;

@@ -1,5 +1,6 @@
 #include "graphics/pointer.h"
 
+#include "format/issue_names.h"
 #include "format/text.h"
 #include "graphics/palette.h"
 #include "graphics/pcx.h"
@@ -86,7 +87,7 @@ void SetButton(uint8_t button, bool pressed) {
   const ButtonRect& rect = ButtonTable[button - 1];
   HidePointer();
   if (pressed != flag) {
-    const PString name = "GOMB" + IntText(button) + (pressed ? "BE.PCX" : "KI.PCX");
+    const PString name = PString(kButtonPicturePrefix) + IntText(button) + (pressed ? "BE.PCX" : "KI.PCX");
     DrawPicture(name, rect.x1, rect.y1, false);
   }
   flag = pressed;
@@ -99,7 +100,7 @@ void ClearButtons() {
 
 bool ConfirmExit() {
   HidePointer();
-  DrawPicture("BIZTOS.PCX", 188, 204, false);
+  DrawPicture(kExitQuestionPicture, 188, 204, false);
   ShowPointer();
 
   uint8_t answer = 0;

@@ -10,10 +10,11 @@
 #include <array>
 #include <cstdint>
 
+#include "format/issue_names.h"
+
 namespace vk {
 
 inline constexpr int kPointerSize = 16;
-inline constexpr int kButtonCount = 8;
 
 // Pointer shapes.
 inline constexpr uint8_t kShapeArrow = 1;

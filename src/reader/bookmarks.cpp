@@ -3,6 +3,7 @@
 #include "reader/bookmarks.h"
 
 #include "archive/archive.h"
+#include "format/issue_names.h"
 #include "reader/page.h"
 #include "reader/search.h"
 #include "session/history.h"
@@ -12,7 +13,6 @@ namespace vk {
 
 namespace {
 
-constexpr const char* kBookmarkEntry = "BOOKMARK.TXT";
 constexpr const char* kBookmarkTitle = "K\x94nyvjelz\x93k";
 
 // A page number right-aligned in three columns (wider numbers in full).
@@ -26,7 +26,7 @@ PString Page3(uint16_t page) {
 
 void SetBookmark(uint8_t slot) {
   const ViewerState& v = Viewer();
-  if (slot > 9 || v.Name == "SEARCH.TXT") return;
+  if (slot > 9 || v.Name == kSearchPage) return;
   SetSlot(Settings().Record.Bookmarks[slot], Cut(v.Name, 12), Cut(v.TitleBar, kTitleBarLength), v.CurrentPage,
           v.SelectedLink);
 }
@@ -45,7 +45,7 @@ std::optional<Place> BookmarkJump(uint8_t slot) {
 void BuildBookmarkPage() {
   ViewerState& v = Viewer();
   v.GeneratedSize = 0;
-  const uint16_t row = FindEntry(kBookmarkEntry);
+  const uint16_t row = FindEntry(kBookmarkPage);
   if (row == 0) return;  // an issue without the entry has no overview page
   Archive().CurrentEntry = row;
   Search().PageWritePosition = Row(row).Offset;

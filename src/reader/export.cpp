@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "format/issue_names.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/exit.h"
@@ -149,7 +150,7 @@ void WriteArticle(const PString& name, ExportFailure on_failure) {
   ViewerState& v = Viewer();
   OutputFile out(name, on_failure);
 
-  if (const uint16_t imp = FindEntry("IMPRESUM.TXT"); imp != 0) {
+  if (const uint16_t imp = FindEntry(kImpressumPage); imp != 0) {
     const DirectoryEntry& row = Row(imp);
     ReadArchive(row.Offset, a.TextWindow.data(), WindowSize);
     out.Write(a.TextWindow.data(), std::clamp<int32_t>(row.Size, 0, WindowSize));
@@ -240,10 +241,10 @@ void ExportAllArticles() {
   const uint16_t rows = RowCount();
   for (uint16_t i = 1; i <= rows; ++i) {
     const PString name = Row(i).Name;
-    const PString ext = ExtensionOf(name);
-    if (ext == "TXT" && name != "SEARCH.TXT" && name != "IMPRESUM.TXT" && name != "BOOKMARK.TXT") {
+    const EntryKind kind = KindOfEntry(name);
+    if (kind == EntryKind::kText && name != kSearchPage && name != kImpressumPage && name != kBookmarkPage) {
       ExportArticle(name);
-    } else if (ext == "PCX" && name.compare(0, 4, "GOMB") != 0) {
+    } else if (kind == EntryKind::kPicture && !name.starts_with(kButtonPicturePrefix)) {
       ExtractEntry(name);
     }
     const uint32_t percent = (static_cast<uint32_t>(i) * 200u + rows) / (2u * rows);

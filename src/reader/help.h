@@ -6,12 +6,10 @@
 
 #include <optional>
 
+#include "format/issue_names.h"
 #include "session/place.h"
 
 namespace vk {
-
-inline constexpr const char* kHelpPage = "HELP.TXT";
-inline constexpr const char* kMusicListPage = "ZENEINK.TXT";
 
 // With another article on screen: button 7 pressed, the place on screen
 // pushed onto the History, and the page's first page returned. Nothing

@@ -2,6 +2,7 @@
 // the text colour, and a one-line search field.
 #include "reader/options.h"
 
+#include "format/issue_names.h"
 #include "graphics/palette.h"
 #include "graphics/pcx.h"
 #include "graphics/pointer.h"
@@ -51,7 +52,7 @@ void DrawKnob() {
   OptionsState& o = Options();
   o.KnobX = KnobXForGrey(Settings().Record.TextGrey);
   SaveKnobBackground();
-  DrawPicture("OPTICSU.PCX", o.KnobX, kKnobY, false);
+  DrawPicture(kKnobPicture, o.KnobX, kKnobY, false);
 }
 
 void SetTextGrey(uint8_t grey) {
@@ -101,7 +102,7 @@ void DragKnob() {
       o.KnobX = static_cast<uint16_t>(x);
       SetTextGrey(GreyForKnobX(x));
       SaveKnobBackground();
-      DrawPicture("OPTICSU.PCX", o.KnobX, kKnobY, false);
+      DrawPicture(kKnobPicture, o.KnobX, kKnobY, false);
     }
     ShowPointer();
   }
@@ -203,7 +204,7 @@ std::optional<Place> ShowOptions() {
   o.Result = false;
   o.Done = false;
   HidePointer();
-  DrawPicture("OPTIO.PCX", kDialogX, kDialogY, false);
+  DrawPicture(kOptionsPicture, kDialogX, kDialogY, false);
   DrawKnob();
   ShowPointer();
   DiscardKeys();
@@ -250,7 +251,7 @@ std::optional<Place> ShowOptions() {
   DiscardKeys();
   SetPointerShape(kShapeArrow);
   if (!o.Result) return std::nullopt;
-  return Place{"SEARCH.TXT", 0, 0};
+  return Place{kSearchPage, 0, 0};
 }
 
 }  // namespace vk

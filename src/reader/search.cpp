@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "archive/archive.h"
+#include "format/issue_names.h"
 #include "graphics/palette.h"
 #include "graphics/pointer.h"
 #include "graphics/text.h"
@@ -20,7 +21,6 @@ namespace vk {
 namespace {
 
 constexpr const char* kSearchPrefix = "Keres\x82s: ";
-constexpr const char* kResultsEntry = "SEARCH.TXT";
 constexpr int kTitleColumns = 52;
 constexpr uint8_t kCR = 13;
 
@@ -39,8 +39,8 @@ const BlockFold& Fold() {
 }
 
 bool IsSearchable(const DirectoryEntry& e) {
-  return ExtensionOf(e.Name) == "TXT" && e.Name != "SEARCH.TXT" && e.Name != "BOOKMARK.TXT" &&
-         e.Name != "IMPRESUM.TXT" && e.Name != "KILEP.TXT";
+  return KindOfEntry(e.Name) == EntryKind::kText && e.Name != kSearchPage && e.Name != kBookmarkPage &&
+         e.Name != kImpressumPage && e.Name != kQuitPage;
 }
 
 // Centres s in `width` columns; the odd space goes after it.
@@ -171,7 +171,7 @@ void RunSearch(const PString& term) {
   v.GeneratedSize = 0;
   Totals totals;
 
-  const uint16_t results_row = FindEntry(kResultsEntry);
+  const uint16_t results_row = FindEntry(kSearchPage);
   if (results_row == 0) return;  // an issue without the entry has no results page
   s.PageWritePosition = Row(results_row).Offset;
 

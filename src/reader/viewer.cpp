@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/archive.h"
+#include "format/issue_names.h"
 #include "graphics/palette.h"
 #include "graphics/pcx.h"
 #include "graphics/pointer.h"
@@ -26,9 +27,6 @@ namespace vk {
 namespace {
 
 constexpr uint8_t kLf = 0x0A;
-constexpr const char* kMainMenu = "FOMENU.TXT";
-constexpr const char* kSearchPage = "SEARCH.TXT";
-constexpr const char* kBookmarkPage = "BOOKMARK.TXT";
 
 // One call of the viewer: where it leaves for. The name stays empty while
 // the viewer runs on; the page and link start as the caller's, and the
@@ -140,7 +138,7 @@ void CrashScreen(ViewerCall& call) {
     MouseSetRange(1, 1, 620, 460);
     MouseSetPosition(Pointer().PointerX, Pointer().PointerY);
   }
-  ShowScreenPicture("MENUKEP.PCX");
+  ShowScreenPicture(kBackdropPicture);
   // The fresh frame shows every button released.
   ClearButtons();
   if (History().Count > 0) LeaveByPop(call);
@@ -271,7 +269,7 @@ void CharacterCommand(ViewerCall& call, uint8_t c) {
     case 27:
       SetButton(8, true);
       PushPlace();
-      LeaveFor(call, "_EXIT");
+      LeaveFor(call, kExitTarget);
       pc::DelayMs(100);
       SetButton(8, false);
       break;
@@ -283,7 +281,7 @@ void CharacterCommand(ViewerCall& call, uint8_t c) {
     case 'o':
       SetButton(5, true);
       PushPlace();
-      LeaveFor(call, "_OPTIONS");
+      LeaveFor(call, kOptionsTarget);
       pc::DelayMs(100);
       SetButton(5, false);
       break;
@@ -293,10 +291,10 @@ void CharacterCommand(ViewerCall& call, uint8_t c) {
       break;
     case 'F':
     case 'f':
-      if (v.Name != kMainMenu) {
+      if (v.Name != kMainMenuPage) {
         SetButton(4, true);
         PushPlace();
-        Leave(call, Place{kMainMenu, 0, 0});
+        Leave(call, Place{kMainMenuPage, 0, 0});
         pc::DelayMs(50);
         SetButton(4, false);
       }
@@ -319,7 +317,7 @@ void OpenArticle(const PString& name, uint16_t at_page, uint16_t at_link) {
   v.HighlightCountdown = -1;
   v.Name = name;
   if (name == kBookmarkPage) BuildBookmarkPage();
-  SetButton(4, name == kMainMenu);
+  SetButton(4, name == kMainMenuPage);
   if (name != kHelpPage) SetButton(7, false);
   Archive().CurrentEntry = FindEntry(name);
   v.TextColour = kColourText;

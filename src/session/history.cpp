@@ -21,7 +21,7 @@ void PushHistory(const Place& place) {
 
 Place PopHistory() {
   HistoryState& h = History();
-  if (h.Count == 0) return Place{"FOMENU.TXT", 0, 0};
+  if (h.Count == 0) return Place{kMainMenuPage, 0, 0};
   --h.Count;
   return h.Entries[h.Count];
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/issue_names.h"
 #include "session/place.h"
 
 namespace vk {
@@ -13,7 +14,7 @@ inline constexpr int kHistoryCapacity = 20;
 
 struct HistoryState {
   std::array<Place, kHistoryCapacity> Entries{};  // Entries[Count-1] is the top; names of at most
-                                               // 12 characters, links of one byte
+                                                  // 12 characters, links of one byte
   uint8_t Count = 0;
 };
 
@@ -21,7 +22,7 @@ HistoryState& History();
 void ResetHistoryState();
 
 void PushHistory(const Place& place);
-// Takes the top place off. An empty stack gives "FOMENU.TXT", page 0, link 0.
+// Takes the top place off. An empty stack gives kMainMenuPage, page 0, link 0.
 Place PopHistory();
 
 }  // namespace vk

@@ -7,8 +7,6 @@
 
 namespace vk {
 
-const char* const ConsoleBanner = "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * (c) 2026 a VK14 csapat";
-
 SessionState& Session() {
   static SessionState state;
   return state;

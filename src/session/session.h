@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/issue_names.h"
 #include "format/text.h"
 #include "session/place.h"
 
 namespace vk {
 
 struct SessionState {
-  Place Current{"FOMENU.TXT"};  // what the main loop opens in this pass
-  Place Next;                   // where the pass leaves for
+  Place Current{kMainMenuPage};  // what the main loop opens in this pass
+  Place Next;                    // where the pass leaves for
 
   bool XmsAllowed = true;
   bool AnimationsEnabled = true;
@@ -22,9 +23,6 @@ struct SessionState {
 
 SessionState& Session();
 void ResetSessionState();
-
-// "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * " and our credit.
-extern const char* const ConsoleBanner;
 
 // True when some command-line argument, upper-cased, contains word.
 bool HasSwitch(std::string_view word);

@@ -12,11 +12,6 @@ namespace vk {
 
 namespace {
 
-constexpr const char* kLocalName = "VK#14.CFG";
-constexpr const char* kDriveCName = "C:\\VK#14.CFG";
-constexpr const char* kFallbackDir = "C:\\VK#14";
-constexpr const char* kFallbackName = "C:\\VK#14\\VK#14.CFG";
-
 bool CreateFile(const PString& name, uint16_t& handle) { return pc::DosCreate(name, handle) == 0; }
 
 }  // namespace
@@ -52,13 +47,13 @@ void ResetSettingsState() { Settings() = SettingsState{}; }
 
 void ReadSettings() {
   SettingsState& s = Settings();
-  s.SettingsFileName = kLocalName;
-  if (pc::DosExists(kDriveCName)) {
-    s.SettingsFileName = kDriveCName;
-  } else if (!pc::DosExists(kLocalName) && pc::DosExists(kFallbackName)) {
+  s.SettingsFileName = kSettingsFileName;
+  if (pc::DosExists(kSettingsOnDriveC)) {
+    s.SettingsFileName = kSettingsOnDriveC;
+  } else if (!pc::DosExists(kSettingsFileName) && pc::DosExists(kSettingsInFolderOnDriveC)) {
     // A file that earlier runs had to put in the fallback place is read
     // back from there (and written there again), so it is not lost.
-    s.SettingsFileName = kFallbackName;
+    s.SettingsFileName = kSettingsInFolderOnDriveC;
   }
 
   // The file's attributes are cleared while it is read and put back on
@@ -94,8 +89,8 @@ void WriteSettings() {
   if (!s.Read) return;
   uint16_t handle = 0;
   if (!CreateFile(s.SettingsFileName, handle)) {
-    pc::DosMkDir(kFallbackDir);
-    s.SettingsFileName = kFallbackName;
+    pc::DosMkDir(kSettingsFolderOnDriveC);
+    s.SettingsFileName = kSettingsInFolderOnDriveC;
     if (!CreateFile(s.SettingsFileName, handle)) return;
   }
   uint32_t written = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/issue_names.h"
 #include "format/text.h"
 
 namespace vk {
@@ -40,7 +41,7 @@ void SetSlot(BookmarkSlot& slot, std::string_view name, std::string_view title, 
 
 struct SettingsState {
   SettingsRecord Record;
-  PString SettingsFileName = "VK#14.CFG";
+  PString SettingsFileName = kSettingsFileName;
   bool Read = false;  // ReadSettings ran (only then is the file written back)
 };
 

@@ -8,6 +8,7 @@
 #include "anim/fli.h"
 #include "archive/archive.h"
 #include "archive/xms_cache.h"
+#include "format/issue_names.h"
 #include "graphics/palette.h"
 #include "graphics/pcx.h"
 #include "graphics/pointer.h"
@@ -167,7 +168,7 @@ void StartUp() {
   SetUpSound();
   auto& music = Music();
   if (music.SoundEnabled) {
-    music.MusicLoaded = PlayModuleFile("VK#14_01.MOD");
+    music.MusicLoaded = PlayModuleFile(kOpeningModule);
     music.MusicVolume = 63;
     SetMusicVolume(63);
   }
@@ -178,13 +179,13 @@ void StartUp() {
 
   SetGraphicsMode();
   Input().MousePresent = MouseReset();
-  ShowScreenPicture("ZKLOGO.PCX");
+  ShowScreenPicture(kLogoPicture);
   ParticleTransition(254, true, 10);
-  if (s.AnimationsEnabled) PlayAnimation("URHAJO1.FLI");
-  ShowScreenPicture("MENUKEP.PCX");
+  if (s.AnimationsEnabled) PlayAnimation(kOpeningAnimation);
+  ShowScreenPicture(kBackdropPicture);
 
   History().Count = 0;
-  s.Current = Place{UpcaseHu("FOMENU.TXT"), 0, 0};
+  s.Current = Place{UpcaseHu(kMainMenuPage), 0, 0};
   if (Input().MousePresent) MouseSetRange(0, 0, 625, 470);
   ShowPointer();
 }
@@ -194,7 +195,7 @@ void ShowQuitScreen() {
   SetTextMode();
   pc::ConsoleTextColour(7);
   pc::ConsoleTextBackground(0);
-  const uint16_t r = FindEntry("KILEP.TXT");
+  const uint16_t r = FindEntry(kQuitPage);
   if (r != 0) {
     ArchiveState& a = Archive();
     const int32_t size = std::clamp<int32_t>(Row(r).Size, 0, WindowSize);
@@ -216,7 +217,7 @@ void ShutDown(bool closing_animation) {
   auto& music = Music();
   if (closing_animation && Session().AnimationsEnabled) {
     try {
-      PlayAnimation("URHAJO2.FLI");
+      PlayAnimation(kClosingAnimation);
     } catch (const pc::QuitSignal&) {
     }
   }
@@ -278,18 +279,18 @@ void ResetProgram() {
 bool MainLoopPass() {
   SessionState& s = Session();
   auto& music = Music();
-  const PString ext = ExtensionOf(s.Current.Name);
-  if (ext == "MOD" || ext == "S3M") {
+  const EntryKind kind = KindOfEntry(s.Current.Name);
+  if (kind == EntryKind::kMusic) {
     StopMusic();
     music.MusicLoaded = PlayModuleFile(s.Current.Name);
     SetMusicVolume(music.MusicVolume);
     s.Next = PopHistory();
-  } else if (ext == "TXT") {
+  } else if (kind == EntryKind::kText) {
     s.Next = ViewArticle(s.Current);
-  } else if (ext == "PCX") {
+  } else if (kind == EntryKind::kPicture) {
     HidePointer();
     ViewPicture(s.Current.Name);
-    ShowScreenPicture("MENUKEP.PCX");
+    ShowScreenPicture(kBackdropPicture);
     ClearButtons();
     s.Next = PopHistory();
     ShowPointer();
@@ -298,16 +299,16 @@ bool MainLoopPass() {
     s.Next = PopHistory();
   }
 
-  if (s.Next.Name == "_OPTIONS") {
+  if (s.Next.Name == kOptionsTarget) {
     std::optional<Place> results = ShowOptions();
     s.Next = results ? std::move(*results) : PopHistory();
   }
-  if (s.Next.Name == "_EXIT") {
+  if (s.Next.Name == kExitTarget) {
     if (!ConfirmExit()) s.Next = PopHistory();
   }
   s.Current = s.Next;
   s.Current.Name = UpcaseHu(s.Next.Name);
-  return s.Current.Name != "_EXIT";
+  return s.Current.Name != kExitTarget;
 }
 
 int RunReader() {

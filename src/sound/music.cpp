@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "format/issue_names.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/exit.h"
@@ -70,7 +71,7 @@ void SetUpSound() {
   if (!g_music.SoundEnabled) return;
   pc::SoundSetDefaults();
   int exists = 0;
-  Check(pc::SoundFileExists("SOUND.CFG", &exists));
+  Check(pc::SoundFileExists(kSoundConfigName, &exists));
   // A file that is not the library's seven values in range is as good as
   // none: the dialog asks again instead of ending the run.
   if (exists && !pc::SoundConfigFileUsable("sound.cfg")) exists = 0;
@@ -83,7 +84,7 @@ void SetUpSound() {
     pc::ConsoleWriteLine(kSetupCancelled);
     throw pc::ProgramExit{0};  // the user's choice, not a failure
   } else {
-    pc::SoundSaveConfig("SOUND.CFG");
+    pc::SoundSaveConfig(kSoundConfigName);
     pc::ConsoleClear();
     pc::ConsoleWriteLine(ConsoleBanner);
     pc::ConsoleWriteLine();

@@ -13,6 +13,7 @@
 
 #include "format/fli_decode.h"
 #include "fli_writer.h"
+#include "format/issue_names.h"
 #include "scene.h"
 
 namespace {
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
     const char* name;
     std::vector<fligen::FrameSpec> (*frames)();
   };
-  const Job jobs[] = {{"URHAJO1.FLI", fligen::ArrivalFrames}, {"URHAJO2.FLI", fligen::DepartureFrames}};
+  const Job jobs[] = {{vk::kOpeningAnimation, fligen::ArrivalFrames},
+                      {vk::kClosingAnimation, fligen::DepartureFrames}};
   for (const Job& job : jobs) {
     const std::vector<uint8_t> fli = fligen::EncodeFli(job.frames(), 5);
     std::ofstream file(out / job.name, std::ios::binary);

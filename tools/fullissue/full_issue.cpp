@@ -5,6 +5,7 @@
 #include <map>
 #include <numeric>
 
+#include "format/issue_names.h"
 #include "full_text.h"
 #include "placeholder.h"
 
@@ -58,7 +59,7 @@ constexpr int64_t kMostPagesBytes = 42'000;
 // (2631 KB) then ends on round(2631 / 2531 * 25) = 26 dots.
 constexpr int64_t kUploadBlockKb = 2531;
 
-const std::vector<std::string> kModuleNames = {"VK#14_01.MOD", "VK#14_02.MOD", "VK#14_03.S3M"};
+const std::vector<std::string> kModuleNames = {kModuleFileNames[0], kModuleFileNames[1], kModuleFileNames[2]};
 
 struct Article {
   std::string name;
@@ -76,8 +77,8 @@ std::string FindAsset(const Options& options, const std::string& name) {
   if (!options.placeholders) {
     throw BuildError("full issue: " + name + " is not in the asset folders");
   }
-  return issuebuild::ExtensionOf(name) == "FLI" ? issuebuild::PlaceholderFli()
-                                                : issuebuild::PlaceholderPcxFor(name);
+  return KindOfEntry(name) == EntryKind::kAnimation ? issuebuild::PlaceholderFli()
+                                                    : issuebuild::PlaceholderPcxFor(name);
 }
 
 std::vector<Line> ArticleLines(Rng& rng, const Article& a, const std::vector<Article>& all, int index) {
@@ -196,12 +197,12 @@ Issue MakeFullIssue(const Options& options) {
     }
     lines.push_back(Line::Fixed(""));
     lines.push_back(Line::Fixed(
-        "     " + Link("HELP.TXT", Mag("Segítség")) + "    " + Link("ZENEINK.TXT", Mag("Zenéink")) + "    " +
-        Link("BOOKMARK.TXT", Mag("Könyvjelzők")) + "    " + Link("IMPRESUM.TXT", Mag("Impresszum"))));
-    lines.push_back(
-        Line::Fixed("     " + Link("_OPTIONS", Mag("Beállítások")) + "    " + Link("_EXIT", Mag("Kilépés"))));
+        "     " + Link(kHelpPage, Mag("Segítség")) + "    " + Link(kMusicListPage, Mag("Zenéink")) + "    " +
+        Link(kBookmarkPage, Mag("Könyvjelzők")) + "    " + Link(kImpressumPage, Mag("Impresszum"))));
+    lines.push_back(Line::Fixed("     " + Link(kOptionsTarget, Mag("Beállítások")) + "    " +
+                                Link(kExitTarget, Mag("Kilépés"))));
     const std::string title = Mag("VORNIKAL #14 - Főmenü");
-    add_text("FOMENU.TXT", MakeText(rng, title, lines, NaturalSize(title, lines)));
+    add_text(kMainMenuPage, MakeText(rng, title, lines, NaturalSize(title, lines)));
   }
   // Section pages: a heading and one link per article.
   for (int s = 0; s < kSections; ++s) {
@@ -218,7 +219,7 @@ Issue MakeFullIssue(const Options& options) {
     std::vector<Line> lines{Line::Filler(0.5, "  " + kEsc + "4", kEsc + "0"), Line::Fixed("")};
     for (int i = 0; i < 12; ++i) lines.push_back(Line::Filler(1));
     lines.push_back(Line::Fixed(""));
-    lines.push_back(Line::Fixed("  " + Link("FOMENU.TXT", Mag("Vissza a főmenübe"))));
+    lines.push_back(Line::Fixed("  " + Link(kMainMenuPage, Mag("Vissza a főmenübe"))));
     add_text(std::to_string(110 + k) + ".TXT", MakeText(rng, Title(rng, 40), lines, 600 + 100 * k));
   }
   // Help: four pages of keys.
@@ -235,7 +236,7 @@ Issue MakeFullIssue(const Options& options) {
         lines.push_back(Line::Filler(1, "  " + Colour('3', Pad(kKeys[i % 14], 10)) + " "));
       }
     }
-    add_text("HELP.TXT", MakeText(rng, Mag("Segítség"), lines, Figures::kHelpBytes));
+    add_text(kHelpPage, MakeText(rng, Mag("Segítség"), lines, Figures::kHelpBytes));
   }
   {
     std::vector<Line> lines{Line::Filler(0.4, "  " + kEsc + "4", kEsc + "0"), Line::Fixed("")};
@@ -243,27 +244,27 @@ Issue MakeFullIssue(const Options& options) {
       lines.push_back(Line::Filler(1, "  " + Link(m, m.substr(0, 8)) + " "));
     }
     lines.push_back(Line::Fixed(""));
-    add_text("ZENEINK.TXT", MakeText(rng, Mag("Zenéink"), lines, Figures::kMusicListBytes));
+    add_text(kMusicListPage, MakeText(rng, Mag("Zenéink"), lines, Figures::kMusicListBytes));
   }
   {
     std::vector<Line> lines{Line::Filler(0.5, "  " + kEsc + "4", kEsc + "0"), Line::Fixed("")};
     for (int i = 0; i < 3; ++i) lines.push_back(Line::Filler(1, "  "));
-    add_text("IMPRESUM.TXT", MakeText(rng, Mag("Impresszum"), lines, Figures::kImpressumBytes));
+    add_text(kImpressumPage, MakeText(rng, Mag("Impresszum"), lines, Figures::kImpressumBytes));
   }
   {
     std::vector<Line> lines{Line::Fixed("")};
     for (int i = 0; i < 53; ++i) lines.push_back(Line::Filler(1));
-    add_text("BOOKMARK.TXT", MakeText(rng, Mag("Könyvjelzők"), lines, Figures::kBookmarkBytes));
+    add_text(kBookmarkPage, MakeText(rng, Mag("Könyvjelzők"), lines, Figures::kBookmarkBytes));
   }
   {
     std::vector<Line> lines{Line::Fixed(""), Line::Filler(1, "  "), Line::Filler(1, "  ")};
-    add_text("SEARCH.TXT", MakeText(rng, Mag("Keresés"), lines, Figures::kSearchBytes));
+    add_text(kSearchPage, MakeText(rng, Mag("Keresés"), lines, Figures::kSearchBytes));
   }
 
   // --- article sizes: the searchable bytes left, shared by lines ------------
   int64_t searchable_fixed = 0;
   for (const auto& [name, bytes] : texts) {
-    if (name != "IMPRESUM.TXT" && name != "BOOKMARK.TXT" && name != "SEARCH.TXT") {
+    if (name != kImpressumPage && name != kBookmarkPage && name != kSearchPage) {
       searchable_fixed += static_cast<int64_t>(bytes.size());
     }
   }
@@ -284,24 +285,26 @@ Issue MakeFullIssue(const Options& options) {
 
   // --- the reader's screens and animations ------------------------------------
   std::vector<std::string> interface {
-    "MENUKEP.PCX", "ZKLOGO.PCX", "OPTIO.PCX", "OPTICSU.PCX", "BIZTOS.PCX"
+    kBackdropPicture, kLogoPicture, kOptionsPicture, kKnobPicture, kExitQuestionPicture
   };
   for (const char* kind : {"BE", "KI"}) {
-    for (int i = 1; i <= 8; ++i) interface.push_back("GOMB" + std::to_string(i) + kind + ".PCX");
+    for (int i = 1; i <= 8; ++i)
+      interface.push_back(std::string(kButtonPicturePrefix) + std::to_string(i) + kind + ".PCX");
   }
-  interface.push_back("ANIMKEP.PCX");
+  interface.push_back(kAnimationBackdrop);
   std::vector<Entry> interface_entries, tail;
   for (const std::string& name : interface) interface_entries.push_back({name, FindAsset(options, name)});
-  for (const char* name : {"URHAJO1.FLI", "URHAJO2.FLI"}) tail.push_back({name, FindAsset(options, name)});
-  tail.push_back({"BOOKMARK.TXT", texts.at("BOOKMARK.TXT")});
-  tail.push_back({"SEARCH.TXT", texts.at("SEARCH.TXT")});
+  for (const char* name : {kOpeningAnimation, kClosingAnimation})
+    tail.push_back({name, FindAsset(options, name)});
+  tail.push_back({kBookmarkPage, texts.at(kBookmarkPage)});
+  tail.push_back({kSearchPage, texts.at(kSearchPage)});
 
   // --- sizes of the twelve article pictures, which fill the file --------------
   std::vector<int64_t> sizes;  // every entry but the articles and link pictures
   for (const auto& [name, bytes] : texts) sizes.push_back(static_cast<int64_t>(bytes.size()));
   for (const Entry& e : interface_entries) sizes.push_back(static_cast<int64_t>(e.bytes.size()));
   for (const Entry& e : tail) {
-    if (issuebuild::ExtensionOf(e.name) == "FLI") sizes.push_back(static_cast<int64_t>(e.bytes.size()));
+    if (KindOfEntry(e.name) == EntryKind::kAnimation) sizes.push_back(static_cast<int64_t>(e.bytes.size()));
   }
   struct Size {
     uint16_t w, h;
@@ -381,7 +384,7 @@ Issue MakeFullIssue(const Options& options) {
     }
   }
   const auto push_text = [&](const std::string& name) { issue.entries.push_back({name, texts.at(name)}); };
-  for (const char* name : {"FOMENU.TXT", "HELP.TXT", "ZENEINK.TXT", "IMPRESUM.TXT"}) push_text(name);
+  for (const char* name : {kMainMenuPage, kHelpPage, kMusicListPage, kImpressumPage}) push_text(name);
   for (int s = 1; s <= kSections; ++s) push_text(std::to_string(s) + ".TXT");
   for (int k = 110; k <= 112; ++k) push_text(std::to_string(k) + ".TXT");
   for (const Article& a : articles) push_text(a.name);

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "format/issue_names.h"
 #include "format/text.h"
 #include "format/codepage.h"
 #include "format/le.h"
@@ -166,39 +167,20 @@ int32_t LargestBookmarkPage(int page_digits) {
 
 const std::vector<std::string>& RequiredEntries() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> v = {"FOMENU.TXT",   "HELP.TXT",    "ZENEINK.TXT", "IMPRESUM.TXT",
-                                  "BOOKMARK.TXT", "SEARCH.TXT",  "MENUKEP.PCX", "ZKLOGO.PCX",
-                                  "OPTIO.PCX",    "OPTICSU.PCX", "BIZTOS.PCX"};
-    for (int i = 1; i <= 8; ++i) v.push_back("GOMB" + std::to_string(i) + "BE.PCX");
-    for (int i = 1; i <= 8; ++i) v.push_back("GOMB" + std::to_string(i) + "KI.PCX");
-    v.insert(v.end(), {"ANIMKEP.PCX", "URHAJO1.FLI", "URHAJO2.FLI"});
+    std::vector<std::string> v = {kMainMenuPage,   kHelpPage,    kMusicListPage,      kImpressumPage,
+                                  kBookmarkPage,   kSearchPage,  kBackdropPicture,    kLogoPicture,
+                                  kOptionsPicture, kKnobPicture, kExitQuestionPicture};
+    for (int i = 1; i <= 8; ++i)
+      v.push_back(std::string(kButtonPicturePrefix) + std::to_string(i) + "BE.PCX");
+    for (int i = 1; i <= 8; ++i)
+      v.push_back(std::string(kButtonPicturePrefix) + std::to_string(i) + "KI.PCX");
+    v.insert(v.end(), {kAnimationBackdrop, kOpeningAnimation, kClosingAnimation});
     return v;
   }();
   return names;
 }
 
 namespace {
-
-// A DOS 8.3 file name: one to eight characters, optionally a dot and one
-// to three more, each a capital letter, a digit or one of the marks DOS
-// allows in names. No separator, drive, blank or second dot can appear.
-bool Dos83Name(std::string_view name) {
-  constexpr std::string_view kMarks = "!#$%&'()-@^_`{}~";
-  const size_t dot = name.find('.');
-  const std::string_view base = name.substr(0, dot);
-  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3 || (dot != std::string_view::npos && ext.empty())) {
-    return false;
-  }
-  for (const std::string_view part : {base, ext}) {
-    for (const char c : part) {
-      if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || kMarks.find(c) != std::string_view::npos)) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
 
 uint16_t Le16(std::string_view s, size_t at) { return vk::Get16(s, at); }
 
@@ -209,14 +191,6 @@ int Digits(unsigned n) {
 }
 
 }  // namespace
-
-bool ValidEntryName(std::string_view name) { return Dos83Name(name) && UpcaseHu(name) == name; }
-
-bool ReservedName(std::string_view name) {
-  const std::string ext = ExtensionOf(name);
-  return name == "VK#14.DAT" || name == "VK#14.TBL" || name == "VK#14.CFG" || name == "SOUND.CFG" ||
-         name == "VK14" || ext == "MOD" || ext == "S3M";
-}
 
 void CheckIssue(const Issue& issue, bool check_references) {
   std::vector<std::string> errors;
@@ -234,7 +208,7 @@ void CheckIssue(const Issue& issue, bool check_references) {
     if (!ValidEntryName(e.name)) {
       fail("entry name '" + vk::Utf8FromMagazine(e.name) +
            "' is not a DOS 8.3 name in upper case (at most eight characters, a dot and three more)");
-    } else if (ReservedName(e.name) || module_names.count(e.name)) {
+    } else if (ReservedFileName(e.name) || module_names.count(e.name)) {
       fail("entry name '" + e.name +
            "' is the name of a file beside the data file: it would be saved over it");
     }
@@ -245,7 +219,7 @@ void CheckIssue(const Issue& issue, bool check_references) {
   for (const std::string& name : RequiredEntries()) {
     if (!by_name.count(name)) fail(name + " is missing: the reader opens it itself");
   }
-  if (issue.entries.back().name != "SEARCH.TXT" && by_name.count("SEARCH.TXT")) {
+  if (issue.entries.back().name != kSearchPage && by_name.count(kSearchPage)) {
     fail("SEARCH.TXT must be the last entry: search results grow past the end of the data file");
   }
 
@@ -253,21 +227,21 @@ void CheckIssue(const Issue& issue, bool check_references) {
   unsigned max_pages = 0;
   for (const Entry& e : issue.entries) {
     total += e.bytes.size();
-    const std::string ext = ExtensionOf(e.name);
-    if (ext == "TXT") {
+    const EntryKind kind = KindOfEntry(e.name);
+    if (kind == EntryKind::kText) {
       const unsigned pages = CountPages(e.bytes);
       max_pages = std::max(max_pages, pages);
       if (pages > 1000) {
         fail(e.name + " has " + std::to_string(pages) +
              " pages: the search counts hits on at most 1000 pages of an article");
       }
-    } else if (ext == "PCX") {
+    } else if (kind == EntryKind::kPicture) {
       const std::string_view b = e.bytes;
       if (b.size() < 128 + 769 || Byte(b, 0) != 0x0A || Byte(b, 3) != 8 || Le16(b, 8) < Le16(b, 4) ||
           Le16(b, 10) < Le16(b, 6)) {
         fail(e.name + " is not an 8-bit PCX picture with a 256-colour palette");
       }
-    } else if (ext == "FLI") {
+    } else if (kind == EntryKind::kAnimation) {
       if (e.bytes.size() < 128 || Le16(e.bytes, 4) != 0xAF11) {
         fail(e.name + " is not an FLI animation (magic AF11h)");
       }
@@ -276,14 +250,14 @@ void CheckIssue(const Issue& issue, bool check_references) {
   if (total > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
     fail("the data file would be " + std::to_string(total) + " bytes: offsets are signed 32-bit");
   }
-  if (auto it = by_name.find("BOOKMARK.TXT"); it != by_name.end()) {
+  if (auto it = by_name.find(kBookmarkPage); it != by_name.end()) {
     const int32_t need = LargestBookmarkPage(Digits(max_pages));
     if (static_cast<int64_t>(it->second->bytes.size()) < need) {
       fail("BOOKMARK.TXT has " + std::to_string(it->second->bytes.size()) +
            " bytes: it must have room for the largest bookmark page, " + std::to_string(need) + " bytes");
     }
   }
-  if (auto it = by_name.find("IMPRESUM.TXT"); it != by_name.end()) {
+  if (auto it = by_name.find(kImpressumPage); it != by_name.end()) {
     if (it->second->bytes.size() > 30000) {
       fail("IMPRESUM.TXT has " + std::to_string(it->second->bytes.size()) +
            " bytes: exports copy it from one 30000-byte window");
@@ -294,7 +268,7 @@ void CheckIssue(const Issue& issue, bool check_references) {
     std::set<std::string> modules;
     for (const Entry& m : issue.modules) modules.insert(m.name);
     for (const Entry& e : issue.entries) {
-      if (ExtensionOf(e.name) != "TXT") continue;
+      if (KindOfEntry(e.name) != EntryKind::kText) continue;
       for (const Reference& r : FindReferences(e.bytes)) {
         const std::string where = e.name + " line " + std::to_string(r.line + 1) + ": ";
         const std::string shown = vk::Utf8FromMagazine(r.target);
@@ -302,14 +276,13 @@ void CheckIssue(const Issue& issue, bool check_references) {
           auto it = by_name.find(r.target);
           if (it == by_name.end()) {
             fail(where + "picture '" + shown + "' is not in the issue");
-          } else if (ExtensionOf(r.target) != "PCX") {
+          } else if (KindOfEntry(r.target) != EntryKind::kPicture) {
             fail(where + "picture '" + shown + "' is not a PCX entry");
           }
           continue;
         }
-        if (r.target == "_OPTIONS" || r.target == "_EXIT") continue;
-        const std::string ext = ExtensionOf(r.target);
-        if (ext == "MOD" || ext == "S3M") {
+        if (r.target == kOptionsTarget || r.target == kExitTarget) continue;
+        if (KindOfEntry(r.target) == EntryKind::kMusic) {
           if (!modules.count(r.target)) {
             fail(where + "link to module '" + shown + "', which the issue does not ship");
           }
@@ -332,7 +305,7 @@ std::vector<Row> LayOut(const Issue& issue) {
   std::vector<Row> rows = vk::DataRows(issue.entries);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Entry& e = issue.entries[i];
-    rows[i].pages = ExtensionOf(e.name) == "TXT" ? CountPages(e.bytes) : 0;
+    rows[i].pages = KindOfEntry(e.name) == EntryKind::kText ? CountPages(e.bytes) : 0;
   }
   return rows;
 }
@@ -394,8 +367,8 @@ std::string ReadWholeFile(const fs::path& path) {
 std::vector<Row> BuildIssue(const Issue& issue, const Outputs& outputs, bool check_references) {
   CheckIssue(issue, check_references);
   std::vector<Row> rows = LayOut(issue);
-  WriteWholeFile(outputs.dir / "VK#14.DAT", DataFileBytes(issue));
-  WriteWholeFile(outputs.dir / "VK#14.TBL", TableText(rows, issue.key));
+  WriteWholeFile(outputs.dir / kDataFileName, DataFileBytes(issue));
+  WriteWholeFile(outputs.dir / kTableFileName, TableText(rows, issue.key));
   for (const Entry& m : issue.modules) WriteWholeFile(outputs.dir / m.name, m.bytes);
   if (!outputs.source.empty()) WriteWholeFile(outputs.source, TableSource(rows, issue.key));
   return rows;

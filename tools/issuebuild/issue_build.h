@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "format/data_file.h"
+#include "format/issue_names.h"
 
 namespace vk::issuebuild {
 
@@ -86,12 +87,10 @@ int32_t LargestBookmarkPage(int page_digits);
 
 // --- checks and layout -----------------------------------------------------
 
-// A DOS 8.3 file name in upper case: the only names an entry may have, as
-// the reader saves entries under their names.
-bool ValidEntryName(std::string_view name);
-// Names of the files beside the data file (the data file, its table, the
-// settings files, the modules, the program): no entry may bear one.
-bool ReservedName(std::string_view name);
+// The entry-name rule and the names of the files beside the data file, as
+// the reader has them (it saves entries under their names).
+using vk::ReservedFileName;
+using vk::ValidEntryName;
 
 // Names the reader opens itself; all of them must be in every issue.
 const std::vector<std::string>& RequiredEntries();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "format/issue_names.h"
 #include "placeholder.h"
 #include "format/codepage.h"
 
@@ -20,10 +21,7 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
-bool IsModuleName(std::string_view name) {
-  const std::string ext = ExtensionOf(name);
-  return ext == "MOD" || ext == "S3M";
-}
+bool IsModuleName(std::string_view name) { return KindOfEntry(name) == EntryKind::kMusic; }
 
 std::string UpperAscii(std::string s) {
   for (char& c : s) {
@@ -74,7 +72,7 @@ Issue ReadIssueSource(const SourceOptions& options) {
     }
     Entry e;
     e.name = name;
-    if (ExtensionOf(name) == "TXT") {
+    if (KindOfEntry(name) == EntryKind::kText) {
       const fs::path file = options.source / "text" / name;
       if (!fs::is_regular_file(file)) {
         missing.push_back(name + ": no text file " + file.string());
@@ -92,10 +90,10 @@ Issue ReadIssueSource(const SourceOptions& options) {
           break;
         }
       }
-      const std::string ext = ExtensionOf(name);
-      if (!found && options.placeholders && ext == "PCX") {
+      const EntryKind kind = KindOfEntry(name);
+      if (!found && options.placeholders && kind == EntryKind::kPicture) {
         e.bytes = PlaceholderPcxFor(name);
-      } else if (!found && options.placeholders && ext == "FLI") {
+      } else if (!found && options.placeholders && kind == EntryKind::kAnimation) {
         e.bytes = PlaceholderFli();
       } else if (!found) {
         missing.push_back(name + ": not in files/ nor in the asset folders");
@@ -127,9 +125,9 @@ Issue ReadIssueSource(const SourceOptions& options) {
     }
   }
   if (options.placeholders) {
-    std::set<std::string> wanted{"VK#14_01.MOD"};
+    std::set<std::string> wanted{kModuleFileNames[0]};
     for (const Entry& e : issue.entries) {
-      if (ExtensionOf(e.name) != "TXT") continue;
+      if (KindOfEntry(e.name) != EntryKind::kText) continue;
       for (const Reference& r : FindReferences(e.bytes)) {
         if (r.kind == Reference::kLink && IsModuleName(r.target)) wanted.insert(r.target);
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "format/issue_names.h"
 #include "format/le.h"
 #include "format/pcx_codec.h"
 
@@ -22,12 +23,12 @@ std::string PlaceholderPcx(uint16_t width, uint16_t height, uint8_t first, uint8
 }
 
 std::string PlaceholderPcxFor(std::string_view name) {
-  if (name == "MENUKEP.PCX" || name == "ZKLOGO.PCX" || name == "ANIMKEP.PCX") {
+  if (name == kBackdropPicture || name == kLogoPicture || name == kAnimationBackdrop) {
     return PlaceholderPcx(640, 480, 0, 99);
   }
-  if (name.substr(0, 4) == "GOMB") return PlaceholderPcx(64, 32, 0, 99);
-  if (name == "BIZTOS.PCX") return PlaceholderPcx(240, 120, 0, 99);
-  if (name == "OPTIO.PCX" || name == "OPTICSU.PCX") return PlaceholderPcx(320, 160, 0, 99);
+  if (name.starts_with(kButtonPicturePrefix)) return PlaceholderPcx(64, 32, 0, 99);
+  if (name == kExitQuestionPicture) return PlaceholderPcx(240, 120, 0, 99);
+  if (name == kOptionsPicture || name == kKnobPicture) return PlaceholderPcx(320, 160, 0, 99);
   return PlaceholderPcx(160, 96, 110, 255);
 }
 

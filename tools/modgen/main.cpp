@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "format/issue_names.h"
 #include "song.h"
 
 namespace {
@@ -27,10 +28,10 @@ int main(int argc, char** argv) {
       const char* name;
       std::vector<uint8_t> bytes;
     };
-    Job jobs[] = {{"VK#14_01.MOD", modgen::WriteMod(modgen::ComposeOdaat())},
-                  {"VK#14_02.MOD", modgen::WriteMod(modgen::ComposeEjjel())},
-                  {"VK#14_03.S3M", modgen::WriteS3m(modgen::ComposeCsillag())},
-                  {"VK#14_04.MOD", modgen::WriteMod(modgen::ComposeVonat())}};
+    Job jobs[] = {{vk::kModuleFileNames[0], modgen::WriteMod(modgen::ComposeOdaat())},
+                  {vk::kModuleFileNames[1], modgen::WriteMod(modgen::ComposeEjjel())},
+                  {vk::kModuleFileNames[2], modgen::WriteS3m(modgen::ComposeCsillag())},
+                  {vk::kModuleFileNames[3], modgen::WriteMod(modgen::ComposeVonat())}};
     for (const Job& job : jobs) {
       std::string path = dir + "/" + job.name;
       if (!WriteFile(path, job.bytes)) {

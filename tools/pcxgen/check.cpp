@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 
+#include "format/issue_names.h"
 #include "pictures.h"
 
 namespace art {
@@ -15,24 +16,35 @@ struct Size {
 const std::map<std::string, Size>& ExpectedSizes() {
   static const std::map<std::string, Size> sizes = [] {
     std::map<std::string, Size> m = {
-        {"ZKLOGO.PCX", {640, 480}},   {"MENUKEP.PCX", {640, 480}},
-        {"ANIMKEP.PCX", {640, 480}},  {"OPTICSU.PCX", {kKnobWidth, kKnobHeight}},
-        {"MANDEL.PCX", {640, 480}},   {"PLAZMA.PCX", {320, 200}},
-        {"GRAFIKON.PCX", {200, 120}}, {"VAROS.PCX", {480, 360}},
-        {"FLOPPY.PCX", {160, 96}},    {"JOYSTICK.PCX", {128, 96}},
-        {"BOLYGO.PCX", {144, 112}},   {"ROBOT.PCX", {97, 128}},
-        {"KAZETTA.PCX", {160, 80}},   {"CSILLAG.PCX", {200, 64}},
-        {"PARTY.PCX", {640, 480}},    {"KOKORONA.PCX", {640, 480}},
-        {"TUZ.PCX", {320, 200}},      {"ALAGUT.PCX", {320, 200}},
-        {"VASMADAR.PCX", {320, 200}}, {"TORONY.PCX", {118, 126}},
-        {"CDLEMEZ.PCX", {110, 94}},   {"BORITEK.PCX", {142, 78}},
+        {vk::kLogoPicture, {640, 480}},
+        {vk::kBackdropPicture, {640, 480}},
+        {vk::kAnimationBackdrop, {640, 480}},
+        {vk::kKnobPicture, {kKnobWidth, kKnobHeight}},
+        {"MANDEL.PCX", {640, 480}},
+        {"PLAZMA.PCX", {320, 200}},
+        {"GRAFIKON.PCX", {200, 120}},
+        {"VAROS.PCX", {480, 360}},
+        {"FLOPPY.PCX", {160, 96}},
+        {"JOYSTICK.PCX", {128, 96}},
+        {"BOLYGO.PCX", {144, 112}},
+        {"ROBOT.PCX", {97, 128}},
+        {"KAZETTA.PCX", {160, 80}},
+        {"CSILLAG.PCX", {200, 64}},
+        {"PARTY.PCX", {640, 480}},
+        {"KOKORONA.PCX", {640, 480}},
+        {"TUZ.PCX", {320, 200}},
+        {"ALAGUT.PCX", {320, 200}},
+        {"VASMADAR.PCX", {320, 200}},
+        {"TORONY.PCX", {118, 126}},
+        {"CDLEMEZ.PCX", {110, 94}},
+        {"BORITEK.PCX", {142, 78}},
         {"KUPOLA.PCX", {150, 94}},
     };
     for (int n = 1; n <= 8; ++n) {
       const ButtonPlace& p = kButtonPlaces[n - 1];
       const Size s{p.x2 - p.x1 + 1, p.y2 - p.y1 + 1};
-      m["GOMB" + std::to_string(n) + "BE.PCX"] = s;
-      m["GOMB" + std::to_string(n) + "KI.PCX"] = s;
+      m[std::string(vk::kButtonPicturePrefix) + std::to_string(n) + "BE.PCX"] = s;
+      m[std::string(vk::kButtonPicturePrefix) + std::to_string(n) + "KI.PCX"] = s;
     }
     return m;
   }();
@@ -109,11 +121,11 @@ std::vector<std::string> CheckPictures(const std::vector<Picture>& pictures) {
         break;
       case PictureUse::kLink: break;
     }
-    if (p.name == "ANIMKEP.PCX")
+    if (p.name == vk::kAnimationBackdrop)
       CheckIndices(
           p, [](uint8_t c) { return c < 160; },
           "the animations played inside this frame own colours 160..255", problems);
-    if (p.name == "ZKLOGO.PCX") {
+    if (p.name == vk::kLogoPicture) {
       CheckIndices(
           p, [](uint8_t c) { return c != 254; },
           "colour 254 is the particles' colour and must not appear in the logo", problems);
@@ -126,7 +138,8 @@ std::vector<std::string> CheckPictures(const std::vector<Picture>& pictures) {
   // The released buttons must look exactly like their places on the frame.
   if (menu) {
     for (const Picture& p : pictures) {
-      if (p.name.size() != 11 || p.name.compare(0, 4, "GOMB") != 0 || p.name.compare(5, 6, "KI.PCX") != 0)
+      if (p.name.size() != 11 || !p.name.starts_with(vk::kButtonPicturePrefix) ||
+          p.name.compare(5, 6, "KI.PCX") != 0)
         continue;
       const int n = p.name[4] - '0';
       if (n < 1 || n > 8) continue;

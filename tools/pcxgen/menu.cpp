@@ -2,6 +2,7 @@
 #include <string>
 
 #include "buttons.h"
+#include "format/issue_names.h"
 #include "iface_palette.h"
 
 namespace art {
@@ -215,15 +216,17 @@ IndexedImage DrawKnob(const IndexedImage& options) {
 
 std::vector<Picture> InterfacePictures() {
   std::vector<Picture> out;
-  out.push_back({"MENUKEP.PCX", PictureUse::kMenuFrame, DrawMenuFrame()});
+  out.push_back({vk::kBackdropPicture, PictureUse::kMenuFrame, DrawMenuFrame()});
   for (int n = 1; n <= 8; ++n) {
-    out.push_back({"GOMB" + std::to_string(n) + "BE.PCX", PictureUse::kOnMenu, DrawButton(n, true)});
-    out.push_back({"GOMB" + std::to_string(n) + "KI.PCX", PictureUse::kOnMenu, DrawButton(n, false)});
+    out.push_back({std::string(vk::kButtonPicturePrefix) + std::to_string(n) + "BE.PCX", PictureUse::kOnMenu,
+                   DrawButton(n, true)});
+    out.push_back({std::string(vk::kButtonPicturePrefix) + std::to_string(n) + "KI.PCX", PictureUse::kOnMenu,
+                   DrawButton(n, false)});
   }
-  out.push_back({"BIZTOS.PCX", PictureUse::kOnMenu, DrawExitDialog()});
+  out.push_back({vk::kExitQuestionPicture, PictureUse::kOnMenu, DrawExitDialog()});
   IndexedImage options = DrawOptionsDialog();
-  out.push_back({"OPTICSU.PCX", PictureUse::kOnMenu, DrawKnob(options)});
-  out.push_back({"OPTIO.PCX", PictureUse::kOnMenu, std::move(options)});
+  out.push_back({vk::kKnobPicture, PictureUse::kOnMenu, DrawKnob(options)});
+  out.push_back({vk::kOptionsPicture, PictureUse::kOnMenu, std::move(options)});
   return out;
 }
 

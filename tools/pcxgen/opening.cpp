@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "format/issue_names.h"
 #include "pictures.h"
 
 namespace art {
@@ -181,8 +182,8 @@ IndexedImage DrawAnimationFrame() {
 
 std::vector<Picture> OpeningPictures() {
   std::vector<Picture> out;
-  out.push_back({"ZKLOGO.PCX", PictureUse::kScreen, DrawLogo()});
-  out.push_back({"ANIMKEP.PCX", PictureUse::kScreen, DrawAnimationFrame()});
+  out.push_back({vk::kLogoPicture, PictureUse::kScreen, DrawLogo()});
+  out.push_back({vk::kAnimationBackdrop, PictureUse::kScreen, DrawAnimationFrame()});
   return out;
 }
 
