@@ -36,10 +36,6 @@ struct ParsedCommandLine {
 // args: the arguments without the program name.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// True when the argument holds one of the program's switch words (NOSOUND,
-// NOXMS, SETUP, KIMENT, NOANIM) in any case.
-bool HoldsSwitchWord(const std::string& arg);
-
 const char* UsageText();
 const char* VersionText();
 

@@ -14,13 +14,6 @@ SessionState& Session() {
 
 void ResetSessionState() { Session() = SessionState{}; }
 
-bool HasSwitch(std::string_view word) {
-  for (const std::string& arg : pc::DosArgs()) {
-    if (UpcaseHu(arg).find(word) != PString::npos) return true;
-  }
-  return false;
-}
-
 const char* ErrorMessage(uint8_t code) {
   switch (code) {
     case 1: return "Hiba a DAT file-ban!";

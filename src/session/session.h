@@ -9,6 +9,7 @@
 #include "format/issue_names.h"
 #include "format/text.h"
 #include "session/place.h"
+#include "session/switches.h"
 
 namespace vk {
 
@@ -23,9 +24,6 @@ struct SessionState {
 
 SessionState& Session();
 void ResetSessionState();
-
-// True when some command-line argument, upper-cased, contains word.
-bool HasSwitch(std::string_view word);
 
 // Ends the run during start-up: the code's message (if it has one) as a
 // console line, then pc::ProgramExit{code}. What the run holds is released

@@ -139,11 +139,11 @@ void StartUp() {
   }
 
   if (!pc::DosArgs().empty()) {
-    if (HasSwitch("NOSOUND")) Music().SoundEnabled = false;
-    if (HasSwitch("NOXMS")) s.XmsAllowed = false;
-    if (HasSwitch("SETUP")) DeleteSoundConfig();
-    if (HasSwitch("KIMENT")) s.ExportRequested = true;
-    if (HasSwitch("NOANIM")) s.AnimationsEnabled = false;
+    if (HasSwitch(Switch::kNoSound)) Music().SoundEnabled = false;
+    if (HasSwitch(Switch::kNoXms)) s.XmsAllowed = false;
+    if (HasSwitch(Switch::kSetup)) DeleteSoundConfig();
+    if (HasSwitch(Switch::kExport)) s.ExportRequested = true;
+    if (HasSwitch(Switch::kNoAnim)) s.AnimationsEnabled = false;
   }
 
   if (!DetectVesa()) ErrorExit(5);
