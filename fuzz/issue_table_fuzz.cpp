@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!vk::DataFileMatchesDirectory()) return;
     // What the check promises: every entry but the generated search page
     // lies inside the file, and the rows fit their 16-bit numbers.
-    const auto& rows = vk::Archive().IssueDirectory;
+    const auto& rows = vk::BoundIssue().Directory;
     if (rows.size() > 65535) std::abort();
     const uint16_t search = vk::FindEntry("SEARCH.TXT");
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -96,11 +96,14 @@ constexpr std::string_view kSearchPageHead = "Keres\x82s: ";
 
 ArchiveState& Archive() { return State(); }
 
+IssueBinding& BoundIssue() {
+  static IssueBinding binding;
+  return binding;
+}
+
 void ResetArchiveState() {
   ArchiveState& a = State();
-  a.IssueDirectory.clear();
   ForgetNameIndex();
-  a.ScrambleKey = 0;
   a.DataFile = 0;
   a.DataFileOpen = false;
   a.DataFileAttributes = 0;
@@ -118,10 +121,10 @@ void ResetArchiveState() {
 }
 
 void BindIssue(const IssueTable& table) {
-  ArchiveState& a = State();
-  a.IssueDirectory.clear();
+  IssueBinding& b = BoundIssue();
+  b.Directory.clear();
   ForgetNameIndex();
-  a.IssueDirectory.reserve(table.count);
+  b.Directory.reserve(table.count);
   for (size_t i = 0; i < table.count; ++i) {
     const CompiledRow& row = table.rows[i];
     DirectoryEntry e;
@@ -129,17 +132,22 @@ void BindIssue(const IssueTable& table) {
     e.Offset = row.offset;
     e.Size = row.size;
     e.Pages = row.pages;
-    a.IssueDirectory.push_back(std::move(e));
+    b.Directory.push_back(std::move(e));
   }
-  a.ScrambleKey = table.scramble_key;
+  b.ScrambleKey = table.scramble_key;
 }
 
-uint16_t RowCount() { return static_cast<uint16_t>(State().IssueDirectory.size()); }
+void UnbindIssue() {
+  BoundIssue() = IssueBinding{};
+  ForgetNameIndex();
+}
 
-DirectoryEntry& Row(uint16_t r) { return State().IssueDirectory.at(r - 1u); }
+uint16_t RowCount() { return static_cast<uint16_t>(BoundIssue().Directory.size()); }
+
+DirectoryEntry& Row(uint16_t r) { return BoundIssue().Directory.at(r - 1u); }
 
 uint16_t FindEntry(std::string_view name) {
-  const auto& rows = State().IssueDirectory;
+  const auto& rows = BoundIssue().Directory;
   NameIndex& index = g_name_index;
   if (index.rows != rows.data() || index.count != rows.size()) {
     index.first.clear();
@@ -168,7 +176,7 @@ int32_t ReadArchive(int32_t offset, void* destination, int32_t count) {
   uint32_t got = 0;
   err = pc::DosRead(a.DataFile, destination, static_cast<uint32_t>(count), got);
   if (err != 0) IoFailure(kIoRead, kDataFileName, err);
-  XorInPlace(static_cast<uint8_t*>(destination), got, a.ScrambleKey);
+  XorInPlace(static_cast<uint8_t*>(destination), got, BoundIssue().ScrambleKey);
   if (a.MemoryPages.empty()) return static_cast<int32_t>(got);
   return OverlayMemoryPages(offset, static_cast<uint8_t*>(destination), count, static_cast<int32_t>(got));
 }
@@ -194,7 +202,7 @@ void WriteArchive(int32_t offset, const void* source, int32_t count) {
   int32_t done = 0;
   while (done < count) {
     int32_t n = std::min<int32_t>(count - done, static_cast<int32_t>(sizeof piece));
-    XorCopy(piece, src + done, static_cast<size_t>(n), a.ScrambleKey);
+    XorCopy(piece, src + done, static_cast<size_t>(n), BoundIssue().ScrambleKey);
     uint32_t written = 0;
     err = pc::DosWrite(a.DataFile, piece, static_cast<uint32_t>(n), written);
     if (err == 0 && written != static_cast<uint32_t>(n)) err = pc::kDosWriteFault;
@@ -352,7 +360,7 @@ bool DataFileMatchesDirectory() {
   uint32_t length = 0;
   if (int err = pc::DosFileSize(a.DataFile, length); err != 0) IoFailure(kIoRead, kDataFileName, err);
   std::string head;
-  const uint16_t r = RowCount() == a.IssueDirectory.size() ? FindEntry(kSearchPage) : 0;
+  const uint16_t r = RowCount() == BoundIssue().Directory.size() ? FindEntry(kSearchPage) : 0;
   if (r != 0 && Row(r).Offset >= 0 && static_cast<uint32_t>(Row(r).Offset) < length) {
     char bytes[16] = {};
     uint32_t got = 0;
@@ -362,10 +370,10 @@ bool DataFileMatchesDirectory() {
     if (int err = pc::DosRead(a.DataFile, bytes, kSearchPageHead.size(), got); err != 0) {
       IoFailure(kIoRead, kDataFileName, err);
     }
-    XorInPlace(reinterpret_cast<uint8_t*>(bytes), got, a.ScrambleKey);
+    XorInPlace(reinterpret_cast<uint8_t*>(bytes), got, BoundIssue().ScrambleKey);
     head.assign(bytes, got);
   }
-  return DirectoryFitsDataFile(a.IssueDirectory, length, head);
+  return DirectoryFitsDataFile(BoundIssue().Directory, length, head);
 }
 
 void CloseDataFile() {

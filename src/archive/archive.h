@@ -24,11 +24,23 @@ struct DirectoryEntry {
   uint16_t Pages = 0;
 };
 
-struct ArchiveState {
+// The issue the program reads: its directory and its key, bound once per
+// process (from the table built into the program or given to the host).
+// Resetting the program leaves it bound.
+struct IssueBinding {
   // Rows 1..N live at index 0..N-1; use Row(r) for 1-based access.
-  std::vector<DirectoryEntry> IssueDirectory;
+  std::vector<DirectoryEntry> Directory;
   uint8_t ScrambleKey = 0;
+};
 
+IssueBinding& BoundIssue();
+// Fills the bound issue's directory and key from a table.
+void BindIssue(const IssueTable& table);
+// Empties the directory: no issue is bound.
+void UnbindIssue();
+
+// The archive's state of one run.
+struct ArchiveState {
   uint16_t DataFile = 0;  // DOS handle, valid while DataFileOpen
   bool DataFileOpen = false;
   uint16_t DataFileAttributes = 0;  // as found before the open
@@ -59,11 +71,8 @@ struct ArchiveState {
 };
 
 ArchiveState& Archive();
-// Clears the state; the directory is emptied (bind an issue again).
+// Clears the run's state; the bound issue stays bound.
 void ResetArchiveState();
-
-// Fills the IssueDirectory and ScrambleKey from a table.
-void BindIssue(const IssueTable& table);
 
 // Number of rows, and one row, 1-based (r must be 1..RowCount()).
 uint16_t RowCount();

@@ -115,7 +115,7 @@ void UploadToXms(bool allowed) {
     n = 0;
     err = pc::DosRead(a.DataFile, a.TransferBuffer.data(), WindowSize, n);
     if (err != 0) IoFailure(kIoRead, kDataFileName, err);
-    XorInPlace(a.TransferBuffer.data(), n, a.ScrambleKey);
+    XorInPlace(a.TransferBuffer.data(), n, BoundIssue().ScrambleKey);
     if (have_block) XmsWrite(handle, a.TransferBuffer.data(), n, uploaded);
     uploaded += n;
     const int dots = XmsDots(uploaded, need);

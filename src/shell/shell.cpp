@@ -117,19 +117,11 @@ struct RunGuards {
 };
 
 void StartUp() {
+  // Every state is as ResetProgram left it: the main menu's first page
+  // ahead, an empty History, sound, XMS and animations allowed.
   InitSoundModule();
-  ClearButtons();
-  ResetBank();
-
   SessionState& s = Session();
-  Music().SoundEnabled = true;
-  s.XmsAllowed = true;
-  s.AnimationsEnabled = true;
-  Archive().XmsMode = false;
-
   pc::DosSetBreakCheck(false);
-  SetPointerShape(1);
-  Viewer().HighlightTerm.clear();
 
   // Before any switch acts on a file: a second reader of the same issue
   // touches nothing.
@@ -184,8 +176,6 @@ void StartUp() {
   if (s.AnimationsEnabled) PlayAnimation(kOpeningAnimation);
   ShowScreenPicture(kBackdropPicture);
 
-  History().Count = 0;
-  s.Current = Place{UpcaseHu(kMainMenuPage), 0, 0};
   if (Input().MousePresent) MouseSetRange(0, 0, 625, 470);
   ShowPointer();
 }
@@ -254,13 +244,7 @@ void KeepFilesAfterExit() {
 }  // namespace
 
 void ResetProgram() {
-  ArchiveState& a = Archive();
-  std::vector<DirectoryEntry> directory = std::move(a.IssueDirectory);
-  const uint8_t key = a.ScrambleKey;
   ResetArchiveState();
-  a.IssueDirectory = std::move(directory);
-  a.ScrambleKey = key;
-
   ResetInputState();
   ResetScreenState();
   ResetPaletteState();

@@ -69,10 +69,8 @@ TEST(ReadOnlyDataFile, GeneratedPagesStayInMemory) {
   fs::rename(FixtureIssue::kDat, "real.dat");
   fs::create_symlink("real.dat", FixtureIssue::kDat);
   const std::vector<uint8_t> before = ReadBytes("real.dat");
-  vk::ResetArchiveState();
-  vk::BindIssue(issue.table());
   vk::DataFileOpening how{};
-  ASSERT_TRUE(vk::OpenDataFile(&how));
+  ASSERT_TRUE(OpenIssue(issue.table(), &how));
   ASSERT_EQ(how, vk::DataFileOpening::kReadOnly);
 
   // What the file would hold: the plain bytes, then each write.

@@ -16,9 +16,7 @@ using namespace vktest;
 class ArchiveTest : public ::testing::TestWithParam<bool> {
  protected:
   void Open(const FixtureIssue& issue) {
-    vk::ResetArchiveState();
-    vk::BindIssue(issue.table());
-    ASSERT_TRUE(vk::OpenDataFile());
+    ASSERT_TRUE(OpenIssue(issue.table()));
     vk::Archive().BuffersAllocated = true;
     if (GetParam()) {
       vk::UploadToXms(true);
@@ -46,7 +44,6 @@ TEST(ArchiveLookup, FindsExactNamesOnly) {
   TempDir dir;
   Machine machine;
   FixtureIssue issue({{"FOMENU.TXT", {1}}, {"MENUKEP.PCX", {2}}, {"FOMENU.TXT", {3}}});
-  vk::ResetArchiveState();
   vk::BindIssue(issue.table());
   EXPECT_EQ(vk::FindEntry("FOMENU.TXT"), 1);  // the first of equal names
   EXPECT_EQ(vk::FindEntry("MENUKEP.PCX"), 2);
@@ -62,7 +59,7 @@ TEST(ArchiveLookup, FindsExactNamesOnly) {
   EXPECT_EQ(vk::FindEntry("FOMENU.TXT"), 3);
   EXPECT_EQ(vk::FindEntry("MENUKEP.PCX"), 1);
   EXPECT_EQ(vk::FindEntry("B.TXT"), 2);
-  vk::ResetArchiveState();
+  vk::UnbindIssue();
   EXPECT_EQ(vk::FindEntry("B.TXT"), 0);
 }
 
@@ -153,9 +150,7 @@ TEST(ArchiveShortFile, ReadsWhatIsThereAndKeepsTheRest) {
   Machine machine;
   // The directory promises 5000 bytes of B.PCX; the file ends after 1000.
   FixtureIssue issue({{"A.TXT", Pattern(500, 1)}, {"B.PCX", Pattern(5000, 2)}}, 1500);
-  vk::ResetArchiveState();
-  vk::BindIssue(issue.table());
-  ASSERT_TRUE(vk::OpenDataFile());
+  ASSERT_TRUE(OpenIssue(issue.table()));
   std::vector<uint8_t> out(5000, 0xEE);
   EXPECT_EQ(vk::ReadArchive(500, out.data(), 5000), 1000);
   EXPECT_TRUE(std::equal(out.begin(), out.begin() + 1000, issue.plain(1).begin()));
@@ -183,9 +178,7 @@ TEST(ArchiveFailure, FileErrorsEndTheRunNamingOperationAndFile) {
     TempDir dir;
     Machine machine;
     FixtureIssue issue({{"DATA.BIN", Pattern(100, 1)}});
-    vk::ResetArchiveState();
-    vk::BindIssue(issue.table());
-    ASSERT_TRUE(vk::OpenDataFile());
+    ASSERT_TRUE(OpenIssue(issue.table()));
     pc::Dos().fault = [&](pc::DosOp op, std::string_view) { return op == c.op ? 30 : 0; };
     try {
       vk::ExtractEntry("DATA.BIN");
@@ -202,9 +195,7 @@ TEST(ArchiveFailure, FailedCutBackStillPutsTheFileBack) {
   Machine machine;
   FixtureIssue issue({{"A.TXT", Pattern(100, 1)}, {"SEARCH.TXT", Pattern(50, 2)}});
   fs::permissions(FixtureIssue::kDat, fs::perms::owner_write, fs::perm_options::remove);
-  vk::ResetArchiveState();
-  vk::BindIssue(issue.table());
-  ASSERT_TRUE(vk::OpenDataFile());
+  ASSERT_TRUE(OpenIssue(issue.table()));
   pc::Dos().fault = [](pc::DosOp op, std::string_view) { return op == pc::DosOp::kTruncate ? 5 : 0; };
   EXPECT_THROW(vk::CloseDataFile(), pc::ProgramExit);
   EXPECT_NE(machine.console().find("VK#14.DAT"), std::string::npos);

@@ -16,9 +16,7 @@ using namespace vktest;
 class ArchiveXms : public ::testing::Test {
  protected:
   void Open(const FixtureIssue& issue) {
-    vk::ResetArchiveState();
-    vk::BindIssue(issue.table());
-    ASSERT_TRUE(vk::OpenDataFile());
+    ASSERT_TRUE(OpenIssue(issue.table()));
   }
   TempDir dir_;
   Machine machine_;

@@ -226,10 +226,7 @@ TEST_F(SearchResults, FullSizeIssueEndsAt223Of223) {
   LoadTable(dir + "VK#14.TBL", table);
   if (!table.ok) GTEST_SKIP() << "no full-size issue in " << dir;
   fs::copy_file(dir + "VK#14.DAT", "VK#14.DAT");
-  vk::ResetArchiveState();
-  vk::ResetViewerState();
-  vk::BindIssue(table.table);
-  ASSERT_TRUE(vk::OpenDataFile());
+  ASSERT_TRUE(OpenIssue(table.table));
   vk::SetGraphicsMode();
   vk::RunSearch("a");
   std::vector<uint8_t> shown, expected;

@@ -17,7 +17,6 @@ class SettingsFile : public ::testing::Test {
   void SetUp() override {
     pc::Dos().drive_c_root = (dir_.path() / "c").string();
     fs::create_directories(dir_.path() / "c");
-    vk::ResetSettingsState();
   }
   // A record whose grey and first bookmark tell it apart.
   static std::vector<uint8_t> Record(uint8_t grey, size_t size = 772) {

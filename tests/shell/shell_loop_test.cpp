@@ -57,11 +57,7 @@ class ShellLoop : public ::testing::Test {
  protected:
   ShellLoop()
       : issue_({{"FOMENU.TXT", Pattern(10, 1)}, {"ADAT.ZIP", Pattern(30001, 2)}, {"SEARCH.TXT", {}}}) {
-    vk::ResetArchiveState();
-    vk::BindIssue(issue_.table());
-    vk::OpenDataFile();
-    vk::ResetSessionState();
-    vk::ResetHistoryState();
+    OpenIssue(issue_.table());
   }
   TempDir dir_;
   Machine machine_;

@@ -83,12 +83,12 @@ Machine::Machine(MachineOptions options) {
   pc::Console().mirror_to_stdout = false;
   pc::Vga().config.granularity_kb = options.granularity_kb;
   pc::MouseDriver().installed = options.mouse;
-  vk::ResetArchiveState();
+  vk::UnbindIssue();
   vk::ResetProgram();
 }
 
 Machine::~Machine() {
-  vk::ResetArchiveState();
+  vk::UnbindIssue();
   vk::ResetProgram();
 }
 
@@ -121,11 +121,14 @@ std::vector<FixtureEntry> ToFixture(const std::vector<TextEntry>& entries) {
 
 }  // namespace
 
-TextIssue::TextIssue(const std::vector<TextEntry>& entries) : issue_(ToFixture(entries)) {
+bool OpenIssue(const vk::IssueTable& table, vk::DataFileOpening* how) {
   vk::ResetProgram();
-  vk::ResetArchiveState();
-  vk::BindIssue(issue_.table());
-  opened_ = vk::OpenDataFile();
+  vk::BindIssue(table);
+  return vk::OpenDataFile(how);
+}
+
+TextIssue::TextIssue(const std::vector<TextEntry>& entries) : issue_(ToFixture(entries)) {
+  opened_ = OpenIssue(issue_.table());
 }
 
 TextIssue::~TextIssue() {

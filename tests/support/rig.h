@@ -151,6 +151,10 @@ class TextIssue {
   bool opened_ = false;
 };
 
+// Every program state reset, the table bound as the issue and its data file
+// opened (how it opened into *how); false when it does not open.
+bool OpenIssue(const vk::IssueTable& table, vk::DataFileOpening* how = nullptr);
+
 // The plain bytes of an entry as the directory now describes it.
 std::string EntryBytes(const std::string& name);
 
