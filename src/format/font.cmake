@@ -29,5 +29,5 @@ target_sources(vk14_format PRIVATE ${VK14_FONT_SOURCE})
 # A contact sheet of both fonts for looking at the glyphs:
 #   cmake --build <dir> --target vk14_fontsheet && <dir>/src/format/vk14_fontsheet sheet.png
 add_executable(vk14_fontsheet EXCLUDE_FROM_ALL ${VK14_FONT_DIR}/fontsheet.cpp)
-target_link_libraries(vk14_fontsheet PRIVATE vk14_format PNG::PNG)
+target_link_libraries(vk14_fontsheet PRIVATE vk14_format_png)
 set_target_properties(vk14_fontsheet PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

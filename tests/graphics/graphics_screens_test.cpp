@@ -11,7 +11,7 @@
 #include "graphics/pcx.h"
 #include "graphics/pointer.h"
 #include "support/rig.h"
-#include "host/headless/png_file.h"
+#include "host/frame_png.h"
 #include "host/render.h"
 #include "support/screenshot.h"
 #include "support/run.h"
@@ -115,7 +115,7 @@ TEST(GraphicsScreens, ButtonsPressedAndReleased) {
       host::RenderFrame(frame);
       const std::string shot =
           (rig.dir() / ("button" + std::to_string(n) + (pressed ? "in" : "out") + ".png")).string();
-      ASSERT_TRUE(host::WritePng(shot, frame));
+      ASSERT_TRUE(host::WriteFramePng(shot, frame));
       if (const char* keep = std::getenv("VK14_KEEP_SHOTS"))
         fs::copy_file(shot, fs::path(keep) / fs::path(shot).filename(), fs::copy_options::overwrite_existing);
       vktest::Image image;

@@ -3,8 +3,6 @@
 // Writes URHAJO1.FLI and URHAJO2.FLI into OUTDIR. With --png, every frame is
 // decoded again the way the reader plays it and saved as DIR/<name>_NNN.png,
 // for looking at.
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "format/fli_decode.h"
+#include "format/png_write.h"
 #include "fli_writer.h"
 #include "format/issue_names.h"
 #include "scene.h"
@@ -19,30 +18,14 @@
 namespace {
 
 bool WritePng(const std::string& path, const vk::FrameSink& frame) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, vk::kFliWidth, vk::kFliHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(vk::kFliWidth * 3);
-  for (int y = 0; y < vk::kFliHeight; ++y) {
-    for (int x = 0; x < vk::kFliWidth; ++x) {
-      const auto& c = frame.dac[frame.pixels[y * vk::kFliWidth + x]];
-      for (int k = 0; k < 3; ++k) row[x * 3 + k] = static_cast<uint8_t>(c[k] << 2 | c[k] >> 4);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return vk::WritePngFile(path, vk::kFliWidth, vk::kFliHeight, vk::PngPixels::kRgb,
+                               [&frame](int y, uint8_t* row) {
+                                 for (int x = 0; x < vk::kFliWidth; ++x) {
+                                   const auto& c = frame.dac[frame.pixels[y * vk::kFliWidth + x]];
+                                   for (int k = 0; k < 3; ++k)
+                                     row[x * 3 + k] = static_cast<uint8_t>(c[k] << 2 | c[k] >> 4);
+                                 }
+                               });
 }
 
 // Plays the file as the reader does and writes every frame as a picture.

@@ -3,13 +3,12 @@
 // order (row = high nibble), scaled up for looking at.
 //
 //   vk14_fontsheet OUT.png [SCALE]
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "format/font.h"
+#include "format/png_write.h"
 
 namespace {
 
@@ -52,30 +51,15 @@ int main(int argc, char** argv) {
   DrawFont(img, w, 0, vk::kFontTable, 32);
   DrawFont(img, w, 16 * kCellW + gap, vk::kTextModeFont, 16);
 
-  FILE* f = std::fopen(argv[1], "wb");
-  if (!f) {
+  const bool written = vk::WritePngFile(
+      argv[1], w * scale, h * scale, vk::PngPixels::kRgb, [&](int y, uint8_t* row) {
+        const uint8_t* src = &img[static_cast<size_t>(y / scale) * w * 3];
+        for (int x = 0; x < w * scale; ++x)
+          for (int k = 0; k < 3; ++k) row[static_cast<size_t>(x) * 3 + k] = src[(x / scale) * 3 + k];
+      });
+  if (!written) {
     std::perror(argv[1]);
     return 1;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    std::fclose(f);
-    return 1;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, w * scale, h * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(static_cast<size_t>(w) * scale * 3);
-  for (int y = 0; y < h * scale; ++y) {
-    const uint8_t* src = &img[static_cast<size_t>(y / scale) * w * 3];
-    for (int x = 0; x < w * scale; ++x)
-      for (int k = 0; k < 3; ++k) row[static_cast<size_t>(x) * 3 + k] = src[(x / scale) * 3 + k];
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
   return 0;
 }

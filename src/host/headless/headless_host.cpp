@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/headless/png_file.h"
+#include "host/frame_png.h"
 #include "host/render.h"
 #include "host/signals.h"
 #include "platform/keyboard.h"
@@ -111,7 +111,7 @@ void HeadlessHost::DeliverNext(PollKind kind) {
       Frame frame;
       RenderFrame(frame);
       const std::string path = options_.shots_dir + "/" + event.name + ".png";
-      if (!WritePng(path, frame) && failure_.empty()) failure_ = "cannot write screenshot " + path;
+      if (!WriteFramePng(path, frame) && failure_.empty()) failure_ = "cannot write screenshot " + path;
       break;
     }
     case ScriptEvent::Kind::kClose: pc::RequestQuit(); break;

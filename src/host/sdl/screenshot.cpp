@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/headless/png_file.h"
+#include "host/frame_png.h"
 
 namespace host {
 
@@ -102,7 +102,7 @@ std::string SaveScreenshot(const Frame& frame, const std::string& folder, std::s
       error = "cannot write " + path;
       return "";
     }
-    if (!WritePng(file, frame)) {
+    if (!WriteFramePng(file, frame)) {
       unlink(path.c_str());
       error = "cannot write " + path;
       return "";
