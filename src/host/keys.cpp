@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "format/codepage.h"
+
 namespace host {
 
 namespace {
@@ -72,7 +74,7 @@ std::string NameOfKey(pc::BiosKey key) {
   return buffer;
 }
 
-std::optional<pc::BiosKey> KeyFromDomCode(std::string_view code, bool alt) {
+std::optional<pc::BiosKey> KeyFromPhysical(std::string_view code, bool alt) {
   // Physical key names of the browser that differ from the script's.
   static constexpr std::pair<std::string_view, std::string_view> kDomNames[] = {
       {"NumpadEnter", "Enter"}, {"Escape", "Esc"},       {"ArrowUp", "Up"},  {"ArrowDown", "Down"},
@@ -90,6 +92,22 @@ std::optional<pc::BiosKey> KeyFromDomCode(std::string_view code, bool alt) {
   }
   if (name.size() <= 1 || name == "Space" || name.rfind("Alt+", 0) == 0) return std::nullopt;
   return KeyFromName(name);
+}
+
+std::vector<pc::BiosKey> KeysOfText(std::string_view utf8, bool keep_controls, bool* all_typed) {
+  std::vector<pc::BiosKey> keys;
+  if (all_typed != nullptr) *all_typed = true;
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::optional<uint8_t> byte = vk::MagazineFromUnicode(vk::DecodeUtf8(utf8, pos));
+    if (!byte || *byte == 0) {
+      if (all_typed != nullptr) *all_typed = false;
+      continue;
+    }
+    if (*byte < 0x20 && !keep_controls) continue;
+    keys.push_back(pc::BiosKey{0, *byte});
+  }
+  return keys;
 }
 
 }  // namespace host

@@ -14,19 +14,16 @@
 #include <thread>
 #include <vector>
 
-#include "archive/archive.h"
+#include "host/boot.h"
 #include "host/command_line.h"
 #include "host/headless/headless_host.h"
 #include "host/places.h"
 #include "host/sdl/sdl_host.h"
 #include "host/signals.h"
-#include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
 #include "platform/xms.h"
-#include "shell/shell.h"
 
 namespace host {
 
@@ -124,33 +121,26 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
     }
   }
 
-  pc::BootMachine(*host, o.program_args);
-  const Places places = ChoosePlaces(GatherPlaceFacts(!o.issue_table.empty()));
-  pc::Dos().drive_c_root = o.drive_c.empty() ? places.drive_c : o.drive_c;
-  pc::Dos().issue_root = places.issue_folder;
-  if (!places.run_folder.empty()) {
-    std::error_code ignored;
-    std::filesystem::create_directories(places.run_folder, ignored);
-    pc::Dos().current_root = places.run_folder;
-  }
-  if (o.mem_free >= 0) pc::Dos().free_memory_bytes = static_cast<uint32_t>(o.mem_free);
-  pc::MouseDriver().installed = o.mouse;
-  pc::Xms().installed = o.xms_driver;
-  if (o.xms_free >= 0) pc::Xms().largest_free_kb = static_cast<uint16_t>(o.xms_free);
-  pc::Vga().config.granularity_kb = static_cast<uint8_t>(o.granularity);
-
-  pc::Choices().export_utf8 = o.export_utf8;
-
-  vk::BindIssue(table);
-  int code = vk::RunReader();
-  // The last row of the quit screen may lack its line end.
-  pc::ConsoleFlushMirror();
-  host->CloseAudio();
-
-  if (auto* headless = dynamic_cast<HeadlessHost*>(host.get());
-      headless != nullptr && !headless->failure().empty()) {
-    std::fprintf(stderr, "vk14: %s\n", headless->failure().c_str());
-  }
+  BootPlan plan;
+  plan.program_args = o.program_args;
+  plan.issue = table;
+  plan.program.export_utf8 = o.export_utf8;
+  plan.set_up_machine = [&o] {
+    const Places places = ChoosePlaces(GatherPlaceFacts(!o.issue_table.empty()));
+    pc::Dos().drive_c_root = o.drive_c.empty() ? places.drive_c : o.drive_c;
+    pc::Dos().issue_root = places.issue_folder;
+    if (!places.run_folder.empty()) {
+      std::error_code ignored;
+      std::filesystem::create_directories(places.run_folder, ignored);
+      pc::Dos().current_root = places.run_folder;
+    }
+    if (o.mem_free >= 0) pc::Dos().free_memory_bytes = static_cast<uint32_t>(o.mem_free);
+    pc::MouseDriver().installed = o.mouse;
+    pc::Xms().installed = o.xms_driver;
+    if (o.xms_free >= 0) pc::Xms().largest_free_kb = static_cast<uint16_t>(o.xms_free);
+    pc::Vga().config.granularity_kb = static_cast<uint8_t>(o.granularity);
+  };
+  int code = BootAndRun(*host, std::move(plan));
   {
     const std::lock_guard<std::mutex> lock(finished_mutex);
     finished = true;

@@ -1,13 +1,34 @@
-// The edge of the emulated PC: the one interface in the code. The SDL host
-// is the reader's window, the headless host runs tests and replays. The
-// devices of the emulated PC call it; the program never does.
+// The edge of the emulated PC, both ways: the one place a porter reads.
+//
+// 1. What the PC calls: the Host interface below. The devices of the PC
+//    (keyboard and mouse polls, the clock, the retrace bit, the sound
+//    library) call it; the program never does.
+// 2. What a host feeds in: keys, pointer moves, buttons and a quit request,
+//    through the functions after the interface, from the thread that runs
+//    the program (inside Pump or Idle, or before the run starts).
+// 3. What a host reads out: the screen (through the host core's RenderFrame
+//    in host/render.h, which knows the video memory, the DAC and the text
+//    screen), whether the screen changed, and what the program has not yet
+//    read of the input it was given, so that an idle host knows how long it
+//    may block. Sound comes out through the AudioCallback the PC hands to
+//    OpenAudio.
+//
+// The host core (src/host) builds pacing, idling, text and keys on this; a
+// host of its own writes only its device code.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pc {
+
+// A key as the BIOS keyboard buffer holds it.
+struct BiosKey {
+  uint8_t scan = 0;
+  uint8_t ascii = 0;  // 0 for an extended key
+};
 
 // Called from the audio thread to fill an interleaved signed 16-bit buffer.
 using AudioCallback = void (*)(void* user, int16_t* samples, int frames);
@@ -51,6 +72,41 @@ class Host {
   virtual void UnlockAudio() = 0;
   virtual void PauseAudio(bool paused) = 0;
   virtual void CloseAudio() = 0;
+
+  // What went wrong on the host's side of a run that the exit code does
+  // not tell (a screenshot or a sound file not written), asked once the
+  // run is over; empty when nothing did.
+  virtual std::string RunFailure() const { return {}; }
 };
+
+// --- Fed in by a host -----------------------------------------------------
+
+// A key into the BIOS buffer. False when the buffer is full (the key is
+// lost, as on a PC).
+bool PushKey(BiosKey key);
+bool KeyBufferFull();
+// The pointer moved to (x, y) in 640x480 screen pixels; a button changed
+// (0 left, 1 right).
+void HostMouseMove(int x, int y);
+void HostMouseButton(int button, bool down);
+// The host asks the program to end (window closed, signal, end of script):
+// the next poll unwinds the program to its clean end.
+void RequestQuit();
+
+// --- Read out by a host ---------------------------------------------------
+
+// Grows with every change of the screen (video memory, DAC, mode, text
+// screen): a frame whose serial equals the last shown one needs no present.
+uint64_t ScreenSerial();
+
+// What the program was given and has not read yet: while `unread`, it is
+// at work and an idle host goes on at once. `release_due_us` is when a
+// button release the mouse driver holds back (so that the program sees a
+// quick click's press) falls due; an idle host wakes by then.
+struct UnreadInput {
+  bool unread = false;
+  std::optional<uint64_t> release_due_us;
+};
+UnreadInput InputNotYetRead();
 
 }  // namespace pc

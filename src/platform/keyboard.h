@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <deque>
 
-namespace pc {
+#include "platform/host.h"
 
-struct BiosKey {
-  uint8_t scan = 0;
-  uint8_t ascii = 0;  // 0 for an extended key
-};
+namespace pc {
 
 inline constexpr int kKeyBufferCapacity = 15;
 
@@ -22,9 +19,7 @@ struct KeyboardState {
 
 KeyboardState& Keyboard();
 
-// Host side: put a key into the buffer. False when the buffer is full.
-bool PushKey(BiosKey key);
-bool KeyBufferFull();
+// The host's side (PushKey, KeyBufferFull) is declared in host.h.
 
 // Program side. KeyPressed pumps the host; when nothing is waiting the host
 // idles briefly. ReadKey waits for a key. Both throw QuitSignal once the

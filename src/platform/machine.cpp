@@ -22,7 +22,6 @@ struct MachineState {
 };
 
 MachineState g_machine;
-HostChoices g_choices;
 
 // Resets the device states defined in their own files.
 void ResetDevices() {
@@ -40,13 +39,11 @@ void ResetDevices() {
 void BootMachine(Host& host, std::vector<std::string> args) {
   ResetDevices();
   g_machine = MachineState{};
-  g_choices = HostChoices{};
   g_machine.host = &host;
   Dos().args = std::move(args);
 }
 
 Host& TheHost() { return *g_machine.host; }
-HostChoices& Choices() { return g_choices; }
 
 void RequestQuit() { g_machine.quit_requested = true; }
 bool QuitRequested() { return g_machine.quit_requested; }
@@ -60,6 +57,20 @@ void CheckQuit() {
 }
 
 void NoteInputEvent() { ++g_machine.input_events; }
+
+uint64_t ScreenSerial() { return Vga().change_serial; }
+
+UnreadInput InputNotYetRead() {
+  UnreadInput input;
+  const MouseDriverState& mouse = MouseDriver();
+  input.unread = !Keyboard().buffer.empty() || mouse.press_unread != 0;
+  for (int i = 0; i < 2; ++i) {
+    if ((mouse.release_pending & (1u << i)) == 0) continue;
+    const uint64_t due = mouse.press_time_us[i] + kMinimumPressUs;
+    if (!input.release_due_us || due < *input.release_due_us) input.release_due_us = due;
+  }
+  return input;
+}
 
 void PollHost(Host::PollKind kind) {
   Host& host = TheHost();

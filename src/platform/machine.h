@@ -15,17 +15,7 @@ namespace pc {
 void BootMachine(Host& host, std::vector<std::string> args);
 Host& TheHost();
 
-// What the user chose on the host's command line that changes how the
-// program's files look on the host (set after BootMachine).
-struct HostChoices {
-  // Exported articles in UTF-8 with LF line ends instead of the magazine's
-  // code page with CR LF.
-  bool export_utf8 = false;
-};
-HostChoices& Choices();
-
-// The host asks the program to end (window closed, signal, end of script).
-void RequestQuit();
+// RequestQuit, the host's way to end the run, is declared in host.h.
 bool QuitRequested();
 // Throws QuitSignal the first time it is called after a quit request.
 void CheckQuit();

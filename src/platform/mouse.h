@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/host.h"
+
 namespace pc {
 
 struct MouseDriverState {
@@ -39,8 +41,6 @@ void MouseIntSetPosition(uint16_t x, uint16_t y);
 void MouseIntSetHorizontalRange(uint16_t min_x, uint16_t max_x);
 void MouseIntSetVerticalRange(uint16_t min_y, uint16_t max_y);
 
-// Host side: the pointer moved to (x, y) in screen pixels; a button changed.
-void HostMouseMove(int x, int y);
-void HostMouseButton(int button, bool down);  // 0 left, 1 right
+// The host's side (HostMouseMove, HostMouseButton) is declared in host.h.
 
 }  // namespace pc

@@ -11,9 +11,9 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/exit.h"
-#include "platform/machine.h"
 #include "format/codepage.h"
 #include "reader/page.h"
+#include "session/program_options.h"
 
 namespace vk {
 
@@ -37,7 +37,7 @@ struct OutputFailed {
 class OutputFile {
  public:
   OutputFile(const PString& name, ExportFailure on_failure) : name_(name), on_failure_(on_failure) {
-    utf8_ = pc::Choices().export_utf8;
+    utf8_ = TheProgramOptions().export_utf8;
     if (ReservedFileName(name_)) Fail(kIoCreate, pc::kDosAccessDenied);
     const int err = pc::DosCreate(name_, handle_);
     if (err != 0) Fail(kIoCreate, err);

@@ -36,7 +36,7 @@ std::string Render(uint64_t limit_bytes, uint64_t run_us, std::string& failure) 
     EXPECT_TRUE(host.OpenAudio(audio_format, &Counting, nullptr));
     host.PauseAudio(false);
     host.SleepUntilUs(run_us);
-    failure = host.failure();
+    failure = host.RunFailure();
   }
   return ReadWholeFile("music.wav");
 }

@@ -110,17 +110,17 @@ TEST(KeyNames, BrowserKeyCodesMapToPcCodes) {
                {"Digit3", true, 0x7A, 0},    {"Digit0", true, 0x81, 0},
                {"KeyQ", true, 0x10, 0},      {"F4", true, 0x3E, 0}};
   for (const Case& c : cases) {
-    auto key = host::KeyFromDomCode(c.code, c.alt);
+    auto key = host::KeyFromPhysical(c.code, c.alt);
     ASSERT_TRUE(key) << c.code;
     EXPECT_EQ(key->scan, c.scan) << c.code;
     EXPECT_EQ(key->ascii, c.ascii) << c.code;
   }
   // Keys that type text come as text; keys the PC had not are dropped.
   for (const char* code : {"KeyA", "Digit3", "Space", "Minus", "ShiftLeft", "F11", "AltLeft", ""}) {
-    EXPECT_FALSE(host::KeyFromDomCode(code, false)) << code;
+    EXPECT_FALSE(host::KeyFromPhysical(code, false)) << code;
   }
-  EXPECT_FALSE(host::KeyFromDomCode("KeyA", true));
-  EXPECT_FALSE(host::KeyFromDomCode("Digit", true));
+  EXPECT_FALSE(host::KeyFromPhysical("KeyA", true));
+  EXPECT_FALSE(host::KeyFromPhysical("Digit", true));
 }
 
 }  // namespace
@@ -171,3 +171,32 @@ TEST(MouseClicks, AQuickClickIsHeldLongEnoughToBeSeen) {
 }
 
 }  // namespace
+
+TEST(KeyNames, TypedTextComesAsTheMagazineCodePageBytes) {
+  struct Case {
+    const char* utf8;
+    bool keep_controls;
+    std::vector<uint8_t> want;
+    bool all_typed;
+  } cases[] = {
+      // The Hungarian letters on the magazine's own code points.
+      {"K\xC5\x91 \xC3\xBC", false, {'K', 0x93, ' ', 0x81}, true},
+      {"\xC5\x90\xC5\xB0", false, {0xA7, 0x98}, true},
+      // A character the code page lacks is left out and named.
+      {"a\xE2\x82\xAC" "b", false, {'a', 'b'}, false},
+      // No key types a control character as text; a script may.
+      {"a\tb", false, {'a', 'b'}, true},
+      {"a\tb", true, {'a', 9, 'b'}, true},
+      {"", false, {}, true},
+  };
+  for (const Case& c : cases) {
+    bool all_typed = !c.all_typed;
+    std::vector<uint8_t> got;
+    for (const pc::BiosKey key : host::KeysOfText(c.utf8, c.keep_controls, &all_typed)) {
+      EXPECT_EQ(key.scan, 0) << c.utf8;
+      got.push_back(key.ascii);
+    }
+    EXPECT_EQ(got, c.want) << c.utf8;
+    EXPECT_EQ(all_typed, c.all_typed) << c.utf8;
+  }
+}

@@ -48,8 +48,8 @@ class HeadlessHost final : public pc::Host {
   void PauseAudio(bool paused) override { audio_paused_ = paused; }
   void CloseAudio() override;
 
-  // A screenshot that could not be written, for the run's end report.
-  const std::string& failure() const { return failure_; }
+  // A screenshot or the WAV file that could not be written.
+  std::string RunFailure() const override { return failure_; }
 
  private:
   void Advance(uint64_t t_us);

@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "host/keys.h"
-#include "format/codepage.h"
 
 namespace host {
 
@@ -52,13 +51,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       std::string rest;
       std::getline(words, rest);
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      size_t pos = 0;
-      while (pos < rest.size()) {
-        const char32_t c = vk::DecodeUtf8(rest, pos);
-        auto byte = vk::MagazineFromUnicode(c);
-        if (!byte || *byte == 0) return fail("a character the magazine's code page lacks");
+      bool all_typed = true;
+      const std::vector<pc::BiosKey> keys = KeysOfText(rest, true, &all_typed);
+      if (!all_typed) return fail("a character the magazine's code page lacks");
+      for (const pc::BiosKey key : keys) {
         event.kind = ScriptEvent::Kind::kKey;
-        event.key = pc::BiosKey{0x00, *byte};
+        event.key = key;
         events.push_back(event);
       }
     } else if (verb == "move" || verb == "click") {

@@ -12,32 +12,37 @@
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_audio_outputs.h"
 #include "host/signals.h"
-#include "format/codepage.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/mouse.h"
-#include "platform/vga.h"
+#include "platform/host.h"
 
 namespace host {
 
 namespace {
 
-struct KeyMap {
-  SDL_Keycode sym;
-  uint8_t scan;
-  uint8_t ascii;
-};
-
-// Keys that give no text: their BIOS codes as a PC keyboard delivers them.
-constexpr KeyMap kKeys[] = {
-    {SDLK_RETURN, 0x1C, 13}, {SDLK_KP_ENTER, 0x1C, 13}, {SDLK_ESCAPE, 0x01, 27},  {SDLK_BACKSPACE, 0x0E, 8},
-    {SDLK_TAB, 0x0F, 9},     {SDLK_F1, 0x3B, 0},        {SDLK_F2, 0x3C, 0},       {SDLK_F3, 0x3D, 0},
-    {SDLK_F4, 0x3E, 0},      {SDLK_F5, 0x3F, 0},        {SDLK_F6, 0x40, 0},       {SDLK_F7, 0x41, 0},
-    {SDLK_F8, 0x42, 0},      {SDLK_F9, 0x43, 0},        {SDLK_F10, 0x44, 0},      {SDLK_HOME, 0x47, 0},
-    {SDLK_UP, 0x48, 0},      {SDLK_PAGEUP, 0x49, 0},    {SDLK_LEFT, 0x4B, 0},     {SDLK_RIGHT, 0x4D, 0},
-    {SDLK_END, 0x4F, 0},     {SDLK_DOWN, 0x50, 0},      {SDLK_PAGEDOWN, 0x51, 0}, {SDLK_INSERT, 0x52, 0},
-    {SDLK_DELETE, 0x53, 0},
-};
+// SDL's names of the keys that type no text, as the physical key names of
+// the host core (host/keys.h) spell them.
+std::string PhysicalKeyName(SDL_Keycode sym) {
+  if (sym >= SDLK_0 && sym <= SDLK_9) return "Digit" + std::to_string(sym - SDLK_0);
+  if (sym >= SDLK_a && sym <= SDLK_z) return std::string("Key") + static_cast<char>('A' + (sym - SDLK_a));
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) return "F" + std::to_string(sym - SDLK_F1 + 1);
+  switch (sym) {
+    case SDLK_RETURN: return "Enter";
+    case SDLK_KP_ENTER: return "NumpadEnter";
+    case SDLK_ESCAPE: return "Escape";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_TAB: return "Tab";
+    case SDLK_HOME: return "Home";
+    case SDLK_END: return "End";
+    case SDLK_PAGEUP: return "PageUp";
+    case SDLK_PAGEDOWN: return "PageDown";
+    case SDLK_UP: return "ArrowUp";
+    case SDLK_DOWN: return "ArrowDown";
+    case SDLK_LEFT: return "ArrowLeft";
+    case SDLK_RIGHT: return "ArrowRight";
+    case SDLK_INSERT: return "Insert";
+    case SDLK_DELETE: return "Delete";
+    default: return "";
+  }
+}
 
 // Room left around the window for its frame and the desktop's edges.
 constexpr int kWindowFrameW = 40;
@@ -159,7 +164,7 @@ bool SdlHost::Start() {
       mode.refresh_rate <= 500) {
     refresh_hz = mode.refresh_rate;
   }
-  refresh_us_ = 1000000u / static_cast<uint64_t>(refresh_hz);
+  pacer_.refresh_us = 1000000u / static_cast<uint64_t>(refresh_hz);
   Verbose("display refresh " + std::to_string(mode.refresh_rate) + " Hz, frames at most " +
           std::to_string(refresh_hz) + " a second");
   SDL_ShowCursor(SDL_DISABLE);
@@ -237,19 +242,13 @@ bool SdlHost::Visible() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
-bool SdlHost::FramePending() const { return force_present_ || pc::Vga().change_serial != presented_serial_; }
-
 void SdlHost::Pump() {
   if (QuitSignalled()) pc::RequestQuit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
-  if (!FramePending() || !Visible()) return;
-  const uint64_t now = NowUs();
-  if (!force_present_ && now - last_present_us_ < refresh_us_) return;
-  presented_serial_ = pc::Vga().change_serial;
-  last_present_us_ = now;
-  Present();
-  force_present_ = false;
+  const Present present = TakeFrame(pacer_, NowUs(), pc::ScreenSerial(), Visible());
+  if (present == Present::kNo) return;
+  Draw(present == Present::kForced);
   if (options_.verbose && !first_frame_noted_) {
     // On the clock other programs read too, so a benchmark can tell how
     // long after its start the first frame came.
@@ -264,34 +263,17 @@ void SdlHost::Pump() {
 }
 
 void SdlHost::Idle(PollKind) {
-  // A program that drew something since the last idle poll, or has keys or
-  // a press it has not read waiting, is at work between its polls: it goes
-  // on at once. A program
-  // whose polls find nothing new is waiting: each such poll sleeps twice as
-  // long as the one before (from 1 ms up to kLongestIdleUs), and every
-  // sleep ends early at the next event, at the refresh a pending frame
-  // waits for, or when a quick click's release held back by the mouse
-  // driver falls due. A hidden window presents nothing, so a pending frame
-  // is no reason to wake.
-  const uint64_t serial = pc::Vga().change_serial;
-  const bool working =
-      serial != idle_serial_ || !pc::Keyboard().buffer.empty() || pc::MouseDriver().press_unread != 0;
-  idle_serial_ = serial;
-  if (working) {
-    idle_backoff_us_ = 0;
-    return;
-  }
-  idle_backoff_us_ = std::clamp<uint64_t>(idle_backoff_us_ * 2, 1000, kLongestIdleUs);
-  const uint64_t now = NowUs();
-  uint64_t wake = now + idle_backoff_us_;
-  if (FramePending() && Visible()) wake = std::min(wake, last_present_us_ + refresh_us_);
-  const pc::MouseDriverState& mouse = pc::MouseDriver();
-  for (int i = 0; i < 2; ++i) {
-    if ((mouse.release_pending & (1u << i)) != 0)
-      wake = std::min(wake, mouse.press_time_us[i] + pc::kMinimumPressUs);
-  }
-  if (wake <= now) return;
-  SDL_WaitEventTimeout(nullptr, static_cast<int>((wake - now + 999) / 1000));
+  // Waits from 1 ms up to kLongestIdleUs while the program finds nothing
+  // new; every wait ends early at the next event. A hidden window presents
+  // nothing, so a pending frame is no reason to wake.
+  IdleFacts facts;
+  facts.now_us = NowUs();
+  facts.screen_serial = pc::ScreenSerial();
+  facts.input = pc::InputNotYetRead();
+  facts.frame_waits = FramePending(pacer_, facts.screen_serial) && Visible();
+  facts.frame_due_us = FrameDueUs(pacer_);
+  const uint64_t wait_us = PlanIdleWait(idle_, IdlePolicy{1000, kLongestIdleUs}, facts);
+  if (wait_us > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>((wait_us + 999) / 1000));
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
@@ -299,10 +281,10 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT: pc::RequestQuit(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) pc::RequestQuit();
-      force_present_ = true;
+      pacer_.forced = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: force_present_ = true; break;
+    case SDL_RENDER_DEVICE_RESET: pacer_.forced = true; break;
     case SDL_KEYDOWN: HandleKey(event.key); break;
     case SDL_TEXTINPUT: HandleText(event.text.text); break;
     case SDL_MOUSEMOTION: {
@@ -338,7 +320,7 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
   if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    force_present_ = true;
+    pacer_.forced = true;
     return;
   }
   if (sym == SDLK_F12 || sym == SDLK_PRINTSCREEN) {
@@ -347,16 +329,7 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat == 0) TakeScreenshot();
     return;
   }
-  std::optional<pc::BiosKey> bios;
-  if (alt && sym >= SDLK_0 && sym <= SDLK_9) {
-    bios = pc::BiosKey{static_cast<uint8_t>(sym == SDLK_0 ? 0x81 : 0x78 + (sym - SDLK_1)), 0};
-  } else if (alt && sym == SDLK_q) {
-    bios = pc::BiosKey{0x10, 0};
-  } else {
-    for (const KeyMap& map : kKeys) {
-      if (map.sym == sym) bios = pc::BiosKey{map.scan, map.ascii};
-    }
-  }
+  const std::optional<pc::BiosKey> bios = KeyFromPhysical(PhysicalKeyName(sym), alt);
   if (!bios) return;
   Record("key " + NameOfKey(*bios));
   pc::PushKey(*bios);
@@ -364,13 +337,7 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
 
 void SdlHost::HandleText(const char* utf8) {
   if ((SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0) return;
-  const std::string text(utf8);
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const char32_t c = vk::DecodeUtf8(text, pos);
-    auto byte = vk::MagazineFromUnicode(c);
-    if (!byte || *byte < 0x20) continue;
-    const pc::BiosKey key{0, *byte};
+  for (const pc::BiosKey key : KeysOfText(utf8)) {
     Record("key " + NameOfKey(key));
     pc::PushKey(key);
   }
@@ -401,7 +368,7 @@ void SdlHost::MouseToScreen(int window_x, int window_y, int& x, int& y) {
   y = std::clamp(y, 0, 479);
 }
 
-void SdlHost::Present() {
+void SdlHost::Draw(bool forced) {
   const uint64_t begin_us = NowUs();
   RenderFrame(frame_);
   if (source_ == nullptr || source_w_ != frame_.width || source_h_ != frame_.height) {
@@ -419,7 +386,7 @@ void SdlHost::Present() {
     const SDL_Rect rows{0, frame_.changed_top, frame_.width, frame_.changed_bottom - frame_.changed_top};
     SDL_UpdateTexture(source_, &rows, frame_.pixels.data() + static_cast<size_t>(rows.y) * frame_.width,
                       frame_.width * 4);
-  } else if (!force_present_) {
+  } else if (!forced) {
     return;  // the serial moved but no pixel did
   }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/pacing.h"
 #include "host/render.h"
 #include "host/viewport.h"
 #include "platform/host.h"
@@ -51,12 +52,11 @@ class SdlHost final : public pc::Host {
   bool InitVideo();
   bool CreateRenderer(int scale);
   bool Visible() const;
-  bool FramePending() const;
   void HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
   void HandleText(const char* utf8);
   void MouseToScreen(int window_x, int window_y, int& x, int& y);
-  void Present();
+  void Draw(bool forced);
   void TakeScreenshot();
   void Record(const std::string& line);
   void Verbose(const std::string& line) const;
@@ -71,12 +71,8 @@ class SdlHost final : public pc::Host {
   int stage_w_ = 0, stage_h_ = 0;
   Viewport viewport_;
   Frame frame_;
-  uint64_t presented_serial_ = 0;
-  uint64_t idle_serial_ = 0;      // the screen's serial at the last idle poll
-  uint64_t idle_backoff_us_ = 0;  // the last sleep of a poll that found nothing
-  uint64_t last_present_us_ = 0;
-  uint64_t refresh_us_ = 16667;
-  bool force_present_ = true;
+  FramePacer pacer_;
+  IdlePlanner idle_;
   bool first_frame_noted_ = false;
   std::vector<uint32_t> present_costs_us_;  // kept for the verbose figures
 

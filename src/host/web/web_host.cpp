@@ -11,23 +11,16 @@
 #include "format/codepage.h"
 #include "host/keys.h"
 #include "host/viewport.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/mouse.h"
-#include "platform/vga.h"
+#include "platform/host.h"
 
 namespace host {
 
 namespace {
 
-// Frames at most once per display refresh; the browser composites them.
-constexpr uint64_t kRefreshUs = 16667;
-// A poll that finds nothing waits for the next event this long at first;
-// after a quiet while (no event, no sleep, no drawing) up to the longest
-// wait, as fine as the program's own 18.2 Hz ticks.
-constexpr int kShortWaitMs = 8;
-constexpr int kLongWaitMs = 50;
-constexpr int kQuietPolls = 24;
+// A poll that finds nothing waits for the next event this long at first,
+// then longer up to the longest wait, as fine as the program's own 18.2 Hz
+// ticks.
+constexpr IdlePolicy kIdlePolicy{8'000, 50'000};
 // After input, the page's look at the files (settings, exports).
 constexpr uint64_t kAfterInputForUs = 3'000'000;
 constexpr uint64_t kAfterInputEveryUs = 100'000;
@@ -218,7 +211,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
     vk14_toggle_fullscreen();
     return EM_TRUE;
   }
-  if (auto key = KeyFromDomCode(e->code, alt)) {
+  if (auto key = KeyFromPhysical(e->code, alt)) {
     self->Queue({WebHost::Event::Kind::kKey, key->scan, key->ascii});
     return EM_TRUE;
   }
@@ -308,7 +301,6 @@ uint64_t WebHost::NowUs() {
 }
 
 void WebHost::SleepUntilUs(uint64_t t_us) {
-  idle_streak_ = 0;
   for (;;) {
     const uint64_t now = NowUs();
     if (now >= t_us) return;
@@ -322,14 +314,7 @@ void WebHost::Queue(const Event& event) {
 }
 
 void WebHost::QueueText(const char* utf8) {
-  const std::string text(utf8);
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const char32_t c = vk::DecodeUtf8(text, pos);
-    auto byte = vk::MagazineFromUnicode(c);
-    if (!byte || *byte < 0x20) continue;
-    Queue({Event::Kind::kKey, 0, *byte});
-  }
+  for (const pc::BiosKey key : KeysOfText(utf8)) Queue({Event::Kind::kKey, key.scan, key.ascii});
 }
 
 void WebHost::PointerToScreen(double css_x, double css_y, int& x, int& y) const {
@@ -344,7 +329,7 @@ void WebHost::Relayout() {
   // The box depends on the room only: 4:3 whatever the mode.
   const Viewport v = FitScreen(640, 480, room_w_, room_h_);
   vk14_set_layout(v.x, v.y, v.w, v.h, ratio_);
-  force_present_ = true;
+  pacer_.forced = true;
   vk14_wake();
 }
 
@@ -367,44 +352,34 @@ void WebHost::Pump() {
     }
   }
   if (delivered > 0) {
-    idle_streak_ = 0;
     after_input_until_us_ = now_us + kAfterInputForUs;
     next_after_input_us_ = 0;
   }
   events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(delivered));
-  const uint64_t serial = pc::Vga().change_serial;
-  if (serial == presented_serial_ && !force_present_) return;
-  idle_streak_ = 0;
-  if (vk14_page_hidden()) return;
-  const uint64_t now = NowUs();
-  if (!force_present_ && now - last_present_us_ < kRefreshUs) return;
-  presented_serial_ = serial;
-  force_present_ = false;
-  last_present_us_ = now;
-  Present();
+  if (TakeFrame(pacer_, NowUs(), pc::ScreenSerial(), vk14_page_hidden() == 0) != Present::kNo) Present();
 }
 
 void WebHost::Idle(PollKind) {
   // What the user started (an export, a bookmark) may finish a while after
   // the input: look a few times a second for the next seconds.
-  if (after_input_ && NowUs() < after_input_until_us_ && NowUs() >= next_after_input_us_) {
+  const bool looking = after_input_ && NowUs() < after_input_until_us_;
+  if (looking && NowUs() >= next_after_input_us_) {
     next_after_input_us_ = NowUs() + kAfterInputEveryUs;
     after_input_();
   }
-  int timeout_ms = idle_streak_ < kQuietPolls ? kShortWaitMs : kLongWaitMs;
-  ++idle_streak_;
-  if (pc::Vga().change_serial != presented_serial_ || force_present_) {
-    const uint64_t due = last_present_us_ + kRefreshUs;
-    const uint64_t now = NowUs();
-    timeout_ms = due > now ? static_cast<int>(std::min<uint64_t>(kShortWaitMs, (due - now) / 1000 + 1)) : 0;
-  }
-  if (!events_.empty()) {
-    // Held events: only until they are due.
-    const uint64_t now = NowUs();
-    if (now >= hold_until_us_) return;
-    timeout_ms = std::min<int>(timeout_ms, static_cast<int>((hold_until_us_ - now) / 1000 + 1));
-  }
-  vk14_wait(timeout_ms);
+  IdleFacts facts;
+  facts.now_us = NowUs();
+  facts.screen_serial = pc::ScreenSerial();
+  facts.input = pc::InputNotYetRead();
+  facts.frame_waits = FramePending(pacer_, facts.screen_serial) && vk14_page_hidden() == 0;
+  facts.frame_due_us = FrameDueUs(pacer_);
+  // Held events are due when their hold ends.
+  if (!events_.empty()) facts.host_due_us = hold_until_us_;
+  if (looking) facts.host_due_us = std::min(facts.host_due_us.value_or(UINT64_MAX), next_after_input_us_);
+  // Even a program at work yields to the browser here: the page draws and
+  // takes its events only then.
+  const uint64_t wait_us = PlanIdleWait(idle_, kIdlePolicy, facts);
+  vk14_wait(static_cast<int>((wait_us + 999) / 1000));
 }
 
 void WebHost::Present() {

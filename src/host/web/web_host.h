@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/pacing.h"
 #include "host/render.h"
 #include "platform/host.h"
 
@@ -71,11 +72,9 @@ class WebHost final : public pc::Host {
   std::vector<uint32_t> rgba_;  // the frame as the canvas takes it
   int room_w_ = 640, room_h_ = 480;
   double ratio_ = 1;
-  uint64_t presented_serial_ = 0;
-  uint64_t last_present_us_ = 0;
-  bool force_present_ = true;
+  FramePacer pacer_;
+  IdlePlanner idle_;
   double start_ms_ = 0;
-  int idle_streak_ = 0;
 
   pc::AudioCallback audio_callback_ = nullptr;
   void* audio_user_ = nullptr;

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive.h"
 #include "archive/issue_table.h"
+#include "host/boot.h"
 #include "host/web/web_files.h"
 #include "host/web/web_host.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/machine.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -39,17 +37,16 @@ int main(int argc, char** argv) {
     vk14_ended(2);
     return 2;
   }
-  pc::BootMachine(web, std::vector<std::string>(argv + 1, argv + argc));
-  pc::Dos().drive_c_root = kDriveC;
-  vk::BindIssue(vk::kCompiledIssue);
-
+  // The issue's files are there now: never offered as downloads.
   host::WebFiles files;
   files.Start({kRunFolder, kDriveC});
   web.SetAfterInput([&files] { files.Check(); });
 
-  const int code = vk::RunReader();
-  web.CloseAudio();
-  pc::ConsoleFlushMirror();
+  host::BootPlan plan;
+  plan.program_args.assign(argv + 1, argv + argc);
+  plan.issue = vk::kCompiledIssue;
+  plan.set_up_machine = [] { pc::Dos().drive_c_root = kDriveC; };
+  const int code = host::BootAndRun(web, std::move(plan));
   files.Check();
   web.Pump();  // the last screen (the quit screen) stays on the page
   vk14_ended(code);

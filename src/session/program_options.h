@@ -1,0 +1,16 @@
+// What the host chose for the program before the run (from its command line
+// or its page): how the program's files look on the host. The host sets the
+// whole record at boot; the emulated PC knows nothing of it.
+#pragma once
+
+namespace vk {
+
+struct ProgramOptions {
+  // Exported articles in UTF-8 with LF line ends instead of the magazine's
+  // code page with CR LF.
+  bool export_utf8 = false;
+};
+
+ProgramOptions& TheProgramOptions();
+
+}  // namespace vk
