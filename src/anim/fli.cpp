@@ -172,6 +172,7 @@ void PlayAnimation(std::string_view name) {
     }
   }
   Settings().Record.AnimationCompleted = last_played ? 1 : 0;
+  SettingsChanged();
 }
 
 }  // namespace vk

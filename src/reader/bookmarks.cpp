@@ -29,6 +29,7 @@ void SetBookmark(uint8_t slot) {
   if (slot > 9 || v.Name == kSearchPage) return;
   SetSlot(Settings().Record.Bookmarks[slot], Cut(v.Name, 12), Cut(v.TitleBar, kTitleBarLength), v.CurrentPage,
           v.SelectedLink);
+  SettingsChanged();
 }
 
 std::optional<Place> BookmarkJump(uint8_t slot) {

@@ -60,6 +60,7 @@ void SetTextGrey(uint8_t grey) {
   c.r = c.g = c.b = grey;
   Settings().Record.TextGrey = grey;
   SetColour(kColourText, grey, grey, grey);
+  SettingsChanged();
 }
 
 // '[' and ']': two steps of grey while inside 50..253, then the knob is
@@ -71,6 +72,7 @@ void StepGrey(int delta) {
     c.g = static_cast<uint8_t>(c.g + delta);
     c.b = static_cast<uint8_t>(c.b + delta);
     Settings().Record.TextGrey = c.r;
+    SettingsChanged();
   }
   SetColour(kColourText, c.r, c.g, c.b);
   HidePointer();

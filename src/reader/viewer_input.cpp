@@ -117,6 +117,7 @@ void ChangeBrightness(bool brighter) {
     c.g = static_cast<uint8_t>(c.g + step);
     c.b = static_cast<uint8_t>(c.b + step);
     Settings().Record.TextGrey = c.r;
+    SettingsChanged();
   }
   SetColour(kColourText, c.r, c.g, c.b);
 }

@@ -9,6 +9,9 @@ struct ProgramOptions {
   // Exported articles in UTF-8 with LF line ends instead of the magazine's
   // code page with CR LF.
   bool export_utf8 = false;
+  // The settings written whenever they change, not only on the way out (a
+  // web page can be closed at any moment, with no way out run).
+  bool write_settings_on_change = false;
 };
 
 ProgramOptions& TheProgramOptions();

@@ -7,6 +7,7 @@
 #include "format/le.h"
 #include "platform/dos.h"
 #include "graphics/palette.h"
+#include "session/program_options.h"
 
 namespace vk {
 
@@ -80,6 +81,7 @@ void ReadSettings() {
   }
 
   s.Record = loaded ? record : SettingsRecord{};
+  s.Written = s.Record;
   s.Read = true;
   Palette().UiColours[0] = Rgb{s.Record.TextGrey, s.Record.TextGrey, s.Record.TextGrey};
 }
@@ -96,6 +98,14 @@ void WriteSettings() {
   uint32_t written = 0;
   pc::DosWrite(handle, &s.Record, sizeof s.Record, written);
   pc::DosClose(handle);
+  s.Written = s.Record;
+}
+
+void SettingsChanged() {
+  SettingsState& s = Settings();
+  if (!TheProgramOptions().write_settings_on_change || !s.Read) return;
+  if (std::memcmp(&s.Record, &s.Written, sizeof s.Record) == 0) return;
+  WriteSettings();
 }
 
 }  // namespace vk

@@ -43,6 +43,7 @@ struct SettingsState {
   SettingsRecord Record;
   PString SettingsFileName = kSettingsFileName;
   bool Read = false;  // ReadSettings ran (only then is the file written back)
+  SettingsRecord Written;  // what the file holds: as read, or as last written
 };
 
 SettingsState& Settings();
@@ -50,5 +51,9 @@ void ResetSettingsState();
 
 void ReadSettings();
 void WriteSettings();
+// Called where the program changes the record: with the program option to
+// write the settings on change, and when the record differs from the file,
+// writes them now.
+void SettingsChanged();
 
 }  // namespace vk

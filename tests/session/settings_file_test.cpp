@@ -6,6 +6,7 @@
 #include "support/rig.h"
 #include "graphics/palette.h"
 #include "platform/dos.h"
+#include "session/program_options.h"
 #include "session/settings.h"
 
 namespace {
@@ -105,3 +106,28 @@ TEST_F(SettingsFile, NothingIsWrittenWhenTheFileWasNeverRead) {
 }
 
 }  // namespace
+
+// With the program option a web page sets, a change of the record reaches the
+// file at once, and only a change does; without it the file waits for the
+// way out, as under DOS.
+TEST_F(SettingsFile, AChangeIsWrittenAtOnceOnlyWithTheProgramOption) {
+  struct OptionsBack {
+    ~OptionsBack() { vk::TheProgramOptions() = vk::ProgramOptions{}; }
+  } back;
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "written on change" : "written on the way out");
+    fs::remove("VK#14.CFG");
+    vk::ResetSettingsState();
+    vk::TheProgramOptions().write_settings_on_change = on;
+    vk::ReadSettings();
+    vk::Settings().Record.TextGrey = 99;
+    vk::SettingsChanged();
+    EXPECT_EQ(fs::exists("VK#14.CFG"), on);
+    if (!on) continue;
+    EXPECT_EQ(ReadBytes("VK#14.CFG")[1], 99);
+    // Nothing new: the file is not written again.
+    fs::remove("VK#14.CFG");
+    vk::SettingsChanged();
+    EXPECT_FALSE(fs::exists("VK#14.CFG"));
+  }
+}

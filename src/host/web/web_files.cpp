@@ -14,7 +14,6 @@
 
 #include "format/le.h"
 #include "platform/dos.h"
-#include "session/settings.h"
 
 namespace host {
 
@@ -147,18 +146,6 @@ void WebFiles::Scan(const std::string& dir, int depth, std::map<std::string, See
 }
 
 void WebFiles::Check() {
-  // The settings as the program holds them now: a page can be closed at
-  // any moment, so they are written whenever they changed.
-  vk::SettingsState& settings = vk::Settings();
-  if (settings.Read) {
-    const auto* record = reinterpret_cast<const uint8_t*>(&settings.Record);
-    const std::vector<uint8_t> now(record, record + sizeof settings.Record);
-    if (now != settings_) {
-      if (ReadAll(pc::DosHostPath(settings.SettingsFileName)) != now) vk::WriteSettings();
-      settings_ = now;
-    }
-  }
-
   std::set<std::string> open;
   for (const auto& [handle, path] : pc::Dos().handle_paths) open.insert(RealPath(path));
   std::map<std::string, Seen> now;

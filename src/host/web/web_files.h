@@ -17,8 +17,8 @@ class WebFiles {
  public:
   // Remembers what is there now (the files): never offered.
   void Start(std::vector<std::string> roots);
-  // Writes the settings when they changed, then stores changed settings
-  // files and offers other files written since (and closed) as downloads.
+  // Stores changed settings files (the program writes them whenever they
+  // change) and offers other files written since (and closed) as downloads.
   void Check();
 
  private:
@@ -31,7 +31,6 @@ class WebFiles {
   std::vector<std::string> roots_;
   std::map<std::string, Seen> initial_;
   std::map<std::string, Seen> seen_;
-  std::vector<uint8_t> settings_;
 };
 
 // A ZIP archive of the files as they are (stored, not compressed).

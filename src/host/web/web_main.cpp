@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   host::BootPlan plan;
   plan.program_args.assign(argv + 1, argv + argc);
   plan.issue = vk::kCompiledIssue;
+  plan.program.write_settings_on_change = true;
   plan.set_up_machine = [] { pc::Dos().drive_c_root = kDriveC; };
   const int code = host::BootAndRun(web, std::move(plan));
   files.Check();
