@@ -189,7 +189,7 @@ void RunSearch(const PString& term) {
   totals.body_lines = 1;
 
   uint16_t searchable = 0;
-  for (uint16_t r = 1; r <= RowCount(); ++r) searchable += IsSearchable(Row(r)) ? 1 : 0;
+  for (uint16_t r = 1; r <= RowCount(); ++r) searchable = static_cast<uint16_t>(searchable + (IsSearchable(Row(r)) ? 1 : 0));
   const PString folded = UpcaseHu(term);
 
   uint16_t d = 0;

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnimInput,
                                            InputCase{"left_button", 6, 1, {0, 0}, 1, 1, 0},
                                            InputCase{"right_button", 6, 0, {0, 0}, 2, 1, 0},
                                            InputCase{"key_two_frames", 2, 1, {0x1E, 'a'}, 0, 1, 1}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& param_info) { return std::string(param_info.param.what); });
 
 TEST(AnimPlayer, FrameCountZeroOrOneShowsFrameZeroOnly) {
   for (int count : {0, 1}) {

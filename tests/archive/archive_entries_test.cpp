@@ -122,7 +122,7 @@ TEST_P(ArchiveTest, ExtractionWritesWholeChunksAndTheTail) {
       {"EXACT.BIN", 30000, 1}, {"LONG.PCX", 60001, 3}, {"SMALL.ZIP", 17, 1}, {"EMPTY.BIN", 0, 0}};
   std::vector<FixtureEntry> entries;
   for (size_t i = 0; i < std::size(cases); ++i)
-    entries.push_back({cases[i].name, Pattern(cases[i].size, 10 + i)});
+    entries.push_back({cases[i].name, Pattern(cases[i].size, static_cast<uint32_t>(10 + i))});
   entries.push_back({"SEARCH.TXT", {}});
   FixtureIssue issue(entries);
   Open(issue);
@@ -143,7 +143,7 @@ TEST_P(ArchiveTest, ExtractionWritesWholeChunksAndTheTail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ArchiveTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Xms" : "Disk"; });
+                         [](const auto& param_info) { return param_info.param ? "Xms" : "Disk"; });
 
 TEST(ArchiveShortFile, ReadsWhatIsThereAndKeepsTheRest) {
   TempDir dir;

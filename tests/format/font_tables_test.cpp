@@ -87,7 +87,7 @@ TEST(FontTable, SlotTailsAreZero) {
 TEST(FontTable, PrintableAsciiLeavesColumnSevenBlank) {
   for (int code = 0x20; code <= 0x7E; ++code) {
     bool uses = false;
-    for (uint8_t row : Glyph(code)) uses |= (row & 1) != 0;
+    for (uint8_t row : Glyph(static_cast<uint8_t>(code))) uses |= (row & 1) != 0;
     EXPECT_EQ(uses, code == '*' || code == '_') << "glyph " << char(code);
   }
 }
@@ -250,7 +250,7 @@ TEST(TextModeFont, SharedCharactersMatchTheMagazineFont) {
   for (int t = 0; t < 256; ++t)
     for (int m = 0; m < 256; ++m)
       if (vk::kCp852ToUnicode[t] == vk::kMagazineToUnicode[m]) {
-        EXPECT_EQ(Hex(TextGlyph(t)), Hex(Glyph(m))) << "852 byte " << std::hex << t;
+        EXPECT_EQ(Hex(TextGlyph(static_cast<uint8_t>(t))), Hex(Glyph(static_cast<uint8_t>(m)))) << "852 byte " << std::hex << t;
         ++shared;
         break;
       }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "format/pcx_codec.h"
@@ -80,7 +81,7 @@ TEST(PcxWriteRuns, RunsStopAtTheRowEnd) {
 // The reader restores what the writer wrote, odd widths included; the pixel
 // pattern mixes long runs, C0h+ values and single pixels.
 TEST(PcxWriteRoundTrip, OddAndEvenWidths) {
-  for (uint16_t width : {1, 2, 33, 97, 640}) {
+  for (const uint16_t width : std::initializer_list<uint16_t>{1, 2, 33, 97, 640}) {
     IndexedImage image = MakeImage(width, 5);
     for (size_t i = 0; i < image.pixels.size(); ++i)
       image.pixels[i] = static_cast<uint8_t>((i / 70) % 3 == 0 ? 0xE0 : (i * 37) & 0xFF);

@@ -176,6 +176,6 @@ TEST_P(SearchScan, FoldsEveryByteAsTheTableDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, SearchScan, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Wide" : "Narrow"; });
+                         [](const auto& param_info) { return param_info.param ? "Wide" : "Narrow"; });
 
 }  // namespace

@@ -59,7 +59,7 @@ Outcome View(const std::string& name, uint16_t page = 0, uint16_t link = 0) {
   return o;
 }
 
-struct Case {
+struct ScriptCase {
   const char* script;
   const char* name;
   std::string result;
@@ -67,8 +67,8 @@ struct Case {
   uint16_t top_page, top_link;  // History top (when result is _EXIT etc.)
 };
 
-void RunCases(const std::vector<Case>& cases, bool mouse = false) {
-  for (const Case& c : cases) {
+void RunCases(const std::vector<ScriptCase>& cases, bool mouse = false) {
+  for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.script);
     Rig rig(c.script, mouse);
     AddIssue(rig);
@@ -324,7 +324,7 @@ TEST(ViewerCommands, PagingAcrossTheTextWindow) {
   std::string body;
   for (int p = 1; p <= 50; ++p) {
     body += kEsc + "'p" + std::to_string(p) + ".txt'page " + std::to_string(p) + kEsc + kEsc + "\r\n";
-    for (int i = 2; i <= 18; ++i) body += std::string(58, 'a' + i) + "\r\n";
+    for (int i = 2; i <= 18; ++i) body += std::string(58, static_cast<char>('a' + i)) + "\r\n";
   }
   struct Case {
     const char* keys;

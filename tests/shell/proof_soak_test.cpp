@@ -140,6 +140,6 @@ TEST_P(ProofSoak, RandomSessionEndsCleanAndLeavesTheFilesSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ProofSoak, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "XmsCopy" : "DataFile"; });
+                         [](const auto& param_info) { return param_info.param ? "XmsCopy" : "DataFile"; });
 
 }  // namespace

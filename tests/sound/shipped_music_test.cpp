@@ -89,7 +89,7 @@ Figures Measure(const std::vector<int16_t>& stereo, double seconds) {
     run = quiet[k % windows] ? run + 1 : 0;
     longest = std::max(longest, std::min(run, windows));
   }
-  f.longest_silence = longest * 0.01;
+  f.longest_silence = static_cast<double>(longest) * 0.01;
   f.peak = peak / 32768.0;
   Biquad hp[4] = {{2000, 2.5629}, {2000, 0.9000}, {2000, 0.6013}, {2000, 0.5098}};
   double all = 0, high = 0;
@@ -168,8 +168,8 @@ TEST_P(ShippedMusic, LongBrightAndNeverSilentOrClipping) {
 
 INSTANTIATE_TEST_SUITE_P(Issue, ShippedMusic,
                          ::testing::Values("VK#14_01.MOD", "VK#14_02.MOD", "VK#14_03.S3M", "VK#14_04.MOD"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string n = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& param_info) {
+                           std::string n = param_info.param;
                            std::replace_if(
                                n.begin(), n.end(), [](char c) { return !std::isalnum(c); }, '_');
                            return n;
@@ -215,7 +215,7 @@ TEST(ShippedMusicList, EveryEntryPlaysItsModule) {
     const std::vector<int16_t> window(opening.begin() + 2 * kRate, opening.begin() + 2 * kRate + 2048);
     double energy = 0;
     for (int16_t v : window) energy += static_cast<double>(v) * v;
-    ASSERT_GT(std::sqrt(energy / window.size()), 300.0);
+    ASSERT_GT(std::sqrt(energy / static_cast<double>(window.size())), 300.0);
 
     const std::string wav = vktest::ReadWholeFile(dir + "/music.wav");
     std::vector<int16_t> heard;

@@ -75,7 +75,7 @@ class SoundCorpus : public ::testing::Test {
       const double d = static_cast<double>(s[i]) - s[i + 1];
       side += d * d;
     }
-    return {std::sqrt(sum / s.size()), std::sqrt(side / frames)};
+    return {std::sqrt(sum / static_cast<double>(s.size())), std::sqrt(side / frames)};
   }
   static std::vector<std::string> Files(const std::string& folder, const std::string& ext) {
     std::vector<std::string> out;

@@ -94,7 +94,7 @@ class MusicRig : public ::testing::Test {
   static double Rms(const std::vector<int16_t>& s) {
     double sum = 0;
     for (int16_t v : s) sum += static_cast<double>(v) * v;
-    return s.empty() ? 0 : std::sqrt(sum / s.size());
+    return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
   }
 
   fs::path dir_, old_dir_;
@@ -171,7 +171,7 @@ TEST_F(MusicRig, MixedAheadSoundFollowsEveryChangeAtTheNextBuffer) {
   Mix(1856);
   for (const Step& step : {Step{32, "half"}, Step{0, "silent"}, Step{64, "full again"}}) {
     SCOPED_TRACE(step.what);
-    vk::SetMusicVolume(step.volume);
+    vk::SetMusicVolume(static_cast<uint8_t>(step.volume));
     const std::vector<int16_t> heard = Mix(1856);
     for (size_t i = 0; i < heard.size(); ++i)
       ASSERT_EQ(heard[i], static_cast<int16_t>(straight[at + i] * step.volume / 64)) << i;

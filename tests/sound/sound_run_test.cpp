@@ -81,7 +81,7 @@ double Rms(const std::vector<int16_t>& s, size_t from_frame, size_t frames) {
   double sum = 0;
   for (size_t i = 2 * from_frame; i < 2 * (from_frame + frames) && i < s.size(); ++i)
     sum += double(s[i]) * s[i];
-  return std::sqrt(sum / (2.0 * frames));
+  return std::sqrt(sum / (2.0 * static_cast<double>(frames)));
 }
 
 TEST(SoundRun, TheDialogSavesTheSevenValues) {

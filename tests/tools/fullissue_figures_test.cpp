@@ -103,7 +103,7 @@ TEST(FullIssue, TheXmsUploadBarGetsTwentySixDots) {
   int dots = 0, last = 0;
   for (int64_t offset = 0; offset < file_bytes + 30000; offset += 30000) {
     const int64_t done = std::min(offset + 30000, file_bytes);
-    const int now = static_cast<int>(std::lround(static_cast<double>(done / 1024) / need_kb * 25));
+    const int now = static_cast<int>(std::lround(static_cast<double>(done / 1024) / static_cast<double>(need_kb) * 25));
     ASSERT_LE(now - last, 1) << "at " << done;
     if (now != last) ++dots, last = now;
     if (done == file_bytes) break;

@@ -158,10 +158,10 @@ void DrawLabelShaded(IndexedImage& img, int x, int y, std::string_view text,
                      const std::function<uint8_t(int row_px, int col_px)>& shade, const TextStyle& style) {
   const int s = style.scale;
   if (style.outline >= 0)
-    ForGlyphPixels(text, style, 1, [&](int fx, int fy) { PlotScaled(img, x, y, fx, fy, s, style.outline); });
+    ForGlyphPixels(text, style, 1, [&](int fx, int fy) { PlotScaled(img, x, y, fx, fy, s, static_cast<uint8_t>(style.outline)); });
   if (style.shadow >= 0)
     ForGlyphPixels(text, style, 0,
-                   [&](int fx, int fy) { PlotScaled(img, x + s, y + s, fx, fy, s, style.shadow); });
+                   [&](int fx, int fy) { PlotScaled(img, x + s, y + s, fx, fy, s, static_cast<uint8_t>(style.shadow)); });
   ForGlyphPixels(text, style, 0, [&](int fx, int fy) {
     for (int dy = 0; dy < s; ++dy)
       for (int dx = 0; dx < s; ++dx)

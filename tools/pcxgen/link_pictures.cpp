@@ -14,7 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 void CyclePalette(IndexedImage& img, int first, int last, const std::vector<Rgb>& keys) {
   const int n = last - first + 1;
   for (int i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / n * keys.size();
+    const double t = static_cast<double>(i) / n * static_cast<double>(keys.size());
     const size_t k = static_cast<size_t>(t) % keys.size();
     const Rgb a = keys[k], b = keys[(k + 1) % keys.size()];
     const double f = t - std::floor(t);

@@ -161,7 +161,7 @@ IndexedImage DrawAnimationFrame() {
   // Amber lamps along the bottom bezel.
   for (int i = 0; i < 6; ++i) {
     const int lx = x0 + 30 + i * 52;
-    Fill(img, lx, y1 + 7, lx + 20, y1 + 11, kAmber + 2 + (i % 3) * 5);
+    Fill(img, lx, y1 + 7, lx + 20, y1 + 11, static_cast<uint8_t>(kAmber + 2 + (i % 3) * 5));
     Frame(img, lx - 1, y1 + 6, lx + 21, y1 + 12, kMetal + 2);
   }
 
