@@ -9,9 +9,10 @@
 
 namespace vk {
 
-// Who the issue is: the window's title and the banner the console shows at
-// start-up and (without a KILEP.TXT) at the end, in code page 852.
-inline constexpr const char* kWindowTitle = "VORNIKAL #14";
+// Who the issue is: its title (the window's, and the one its opening
+// pictures show) and the banner the console shows at start-up and (without
+// a KILEP.TXT) at the end, in code page 852.
+inline constexpr const char* kIssueTitle = "VORNIKAL #14";
 inline constexpr const char* ConsoleBanner = "VORNIKAL #14 * Az igazs\xA0g oda\xA0t van... * (c) 2026 a VK14 csapat";
 
 // The files beside the data file.

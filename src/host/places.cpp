@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "format/issue_names.h"
+
 namespace host {
 
 namespace {
@@ -26,7 +28,7 @@ bool HoldsIssue(const std::string& folder) {
     for (char& c : name) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    if (name == "VK#14.DAT") {
+    if (name == vk::kDataFileName) {
       found = true;
       break;
     }

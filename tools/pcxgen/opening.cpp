@@ -97,7 +97,7 @@ IndexedImage DrawLogo() {
   Fill(img, 0, horizon, 639, horizon, kGrid + 10);
 
   // The magazine's name in chrome, with a dark outline and its reflection.
-  const std::string title = "VORNIKAL #14";
+  const std::string title = vk::kIssueTitle;
   const TextStyle big{5, 8, kSky, kSky};
   const int tw = TextWidth(title, big);
   const int tx = cx - tw / 2, ty = 262;
@@ -165,7 +165,7 @@ IndexedImage DrawAnimationFrame() {
     Frame(img, lx - 1, y1 + 6, lx + 21, y1 + 12, kMetal + 2);
   }
 
-  const std::string title = "VORNIKAL #14";
+  const std::string title = vk::kIssueTitle;
   const TextStyle big{3, 8, 0, 0};
   DrawLabelShaded(
       img, 320 - TextWidth(title, big) / 2, 52, title,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "format/issue_names.h"
 #include "host/keys.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_audio_outputs.h"
@@ -143,7 +144,7 @@ bool SdlHost::Start() {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("VORNIKAL #14", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+  window_ = SDL_CreateWindow(vk::kIssueTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                              480 * scale, flags);
   if (window_ == nullptr) {
     Verbose(std::string("cannot open a window: ") + SDL_GetError());

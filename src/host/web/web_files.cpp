@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 
+#include "format/issue_names.h"
 #include "format/le.h"
 #include "platform/dos.h"
 
@@ -116,7 +117,7 @@ std::vector<uint8_t> StoredZip(const std::vector<std::pair<std::string, std::vec
 bool IsKeptFileName(const std::string& name) {
   std::string upper;
   for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper == "VK#14.CFG" || upper == "SOUND.CFG";
+  return upper == vk::kSettingsFileName || upper == vk::kSoundConfigName;
 }
 
 void WebFiles::Start(std::vector<std::string> roots) {
