@@ -5,9 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
+
+#include "support/source_tree.h"
 
 namespace {
 
@@ -17,13 +18,11 @@ const char* const kHosts[] = {"sdl", "headless", "web"};
 
 // The host folders a file includes from ("host/sdl/x.h" gives "sdl").
 std::vector<std::string> IncludedHosts(const fs::path& file) {
-  static const std::regex include(R"(^\s*#\s*include\s*["<]host/([a-z_]+)/)");
   std::vector<std::string> hosts;
-  std::ifstream in(file);
-  std::string line;
-  std::smatch m;
-  while (std::getline(in, line)) {
-    if (std::regex_search(line, m, include)) hosts.push_back(m[1]);
+  for (const std::string& path : vktest::IncludedPaths(file)) {
+    if (path.rfind("host/", 0) != 0) continue;
+    const size_t slash = path.find('/', 5);
+    if (slash != std::string::npos) hosts.push_back(path.substr(5, slash - 5));
   }
   return hosts;
 }
