@@ -13,11 +13,9 @@ namespace {
 
 class InputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pc::BootMachine(host_, {});
-    vk::ResetInputState();
-  }
-  host::HeadlessHost host_{vktest::QuietHostOptions()};
+  // A script that never runs out: polls do not end the run.
+  vktest::Machine machine_{"wait 1000000000"};
+  host::HeadlessHost& host_ = machine_.host();
 };
 
 TEST_F(InputTest, RangeClampsThePosition) {

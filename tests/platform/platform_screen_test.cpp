@@ -11,20 +11,15 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "support/rig.h"
 
 namespace {
 
 class ScreenTest : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    pc::BootMachine(host_, {});
-    pc::Vga().config.granularity_kb = static_cast<uint8_t>(GetParam());
-    vk::ResetScreenState();
-    vk::ResetBank();
-    vk::SetGraphicsMode();
-  }
+  void SetUp() override { vk::SetGraphicsMode(); }
   uint8_t At(int x, int y) { return pc::Vga().memory[static_cast<size_t>(y * 640 + x)]; }
-  host::HeadlessHost host_{host::HeadlessOptions{}};
+  vktest::Machine machine_{vktest::MachineOptions{.granularity_kb = static_cast<uint8_t>(GetParam())}};
 };
 
 TEST_P(ScreenTest, PixelsLandAtTheirLinearOffsetAcrossBanks) {

@@ -93,6 +93,7 @@ class Machine {
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
   std::string console() const;
+  host::HeadlessHost& host() { return *host_; }
 
  private:
   std::unique_ptr<host::HeadlessHost> host_;
