@@ -9,5 +9,8 @@ void AddInlinePictures(std::vector<Picture>& out);
 void AddSceneInlinePictures(std::vector<Picture>& out);  // TORONY, CDLEMEZ, BORITEK, KUPOLA
 void AddScenePictures(std::vector<Picture>& out);        // PARTY, TUZ, ALAGUT
 void AddGamePictures(std::vector<Picture>& out);         // KOKORONA, VASMADAR
+void AddHandPictures(std::vector<Picture>& out);         // PCHAZ, EGER, PORTRE
+void AddHardwarePictures(std::vector<Picture>& out);     // MONITOR, NYOMTATO, MODEM, HANGKART, LAPTOP, TEVE
+void AddLessonPictures(std::vector<Picture>& out);       // KOCKA, FA, SZINEK, KIGYO, TRACKER, HULLAM
 
 }  // namespace art

@@ -233,6 +233,9 @@ std::vector<Picture> ArticlePictures() {
   AddGamePictures(out);
   AddInlinePictures(out);
   AddSceneInlinePictures(out);
+  AddHandPictures(out);
+  AddHardwarePictures(out);
+  AddLessonPictures(out);
   return out;
 }
 
