@@ -1,6 +1,7 @@
 #include "host/frame_png.h"
 
 #include "format/png_write.h"
+#include "os/os.h"
 
 namespace host {
 
@@ -23,7 +24,7 @@ bool WriteFramePng(std::FILE* file, const Frame& frame) {
 }
 
 bool WriteFramePng(const std::string& path, const Frame& frame) {
-  return WriteFramePng(std::fopen(path.c_str(), "wb"), frame);
+  return WriteFramePng(os::OpenStream(path, "wb"), frame);
 }
 
 }  // namespace host

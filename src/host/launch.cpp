@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -20,6 +19,7 @@
 #include "host/places.h"
 #include "host/sdl/sdl_host.h"
 #include "host/signals.h"
+#include "os/os.h"
 #include "platform/dos.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
@@ -44,8 +44,8 @@ std::string ReadFile(const std::string& path, bool& ok) {
 }  // namespace
 
 int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
-  const ParsedCommandLine parsed =
-      ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  os::PrepareConsole();
+  const ParsedCommandLine parsed = ParseCommandLine(os::Arguments(argc, argv));
   switch (parsed.action) {
     case ParsedCommandLine::Action::kHelp: std::fputs(UsageText(), stdout); return 0;
     case ParsedCommandLine::Action::kVersion: std::fputs(VersionText(), stdout); return 0;
@@ -130,8 +130,7 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
     pc::Dos().drive_c_root = o.drive_c.empty() ? places.drive_c : o.drive_c;
     pc::Dos().issue_root = places.issue_folder;
     if (!places.run_folder.empty()) {
-      std::error_code ignored;
-      std::filesystem::create_directories(places.run_folder, ignored);
+      os::MakeFolders(places.run_folder);
       pc::Dos().current_root = places.run_folder;
     }
     if (o.mem_free >= 0) pc::Dos().free_memory_bytes = static_cast<uint32_t>(o.mem_free);

@@ -34,7 +34,7 @@ struct Places {
 Places ChoosePlaces(const PlaceFacts& facts);
 
 // The user's data folder: $XDG_DATA_HOME when it is an absolute path, else
-// $HOME/.local/share, else "".
+// $HOME/.local/share, else "" (on Windows %APPDATA% when absolute).
 std::string UserDataHome();
 
 // Looks at this machine: the current folder, the executable, the

@@ -4,7 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
+
+#include "os/os.h"
 
 namespace host {
 
@@ -18,27 +19,13 @@ const bool g_quit_posted_ready = sem_init(&g_quit_posted, 0, 0) == 0;
 void PostQuit() {
   if (g_quit_posted_ready) sem_post(&g_quit_posted);
 }
-extern "C" void OnQuitSignal(int) {
-  const int saved_errno = errno;
+void OnQuitRequest() {
   g_signalled = true;
   PostQuit();
-  errno = saved_errno;
 }
 }  // namespace
 
-void InstallQuitSignals() {
-  std::signal(SIGINT, OnQuitSignal);
-  std::signal(SIGTERM, OnQuitSignal);
-  // A closed terminal ends the run as a closed window does.
-  std::signal(SIGHUP, OnQuitSignal);
-  // A reader of standard output that went away (vk14 | head) makes the
-  // console writes fail; the console then stops mirroring and the run goes
-  // on to its normal end.
-  std::signal(SIGPIPE, SIG_IGN);
-  // A write past the file-size limit fails with an error the program
-  // handles (the old settings file stays) instead of killing the run.
-  std::signal(SIGXFSZ, SIG_IGN);
-}
+void InstallQuitSignals() { os::OnQuitRequests(OnQuitRequest); }
 
 bool QuitSignalled() { return g_signalled; }
 

@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/os.h"
+
 namespace pc {
 
 // DOS error codes returned by the calls (0 is success).
@@ -62,7 +64,7 @@ struct DosState {
   std::vector<std::string> args;  // the program's command line, without argv[0]
   bool break_check = true;
   uint32_t free_memory_bytes = 560 * 1024;  // conventional memory left
-  std::map<uint16_t, int> handles;          // DOS handle -> host fd
+  std::map<uint16_t, os::File> handles;     // DOS handle -> host file
   std::map<uint16_t, std::string> handle_paths;
   // Handles created over an existing file: the temporary file they write,
   // and whether a write failed (then closing keeps the old file).

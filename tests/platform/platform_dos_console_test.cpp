@@ -162,6 +162,11 @@ TEST_F(DosTest, NamesThatLeaveTheFolderAreRefused) {
                          "C:\\",
                          ".",
                          "..",
+                         // Device names, which on Windows open a device.
+                         "NUL",
+                         "con.txt",
+                         "C:\\COM1",
+                         "C:\\LPT1\\E13.TXT",
                          ""};
   for (const std::string_view name : names) {
     SCOPED_TRACE(std::string(name));

@@ -36,7 +36,7 @@ const std::vector<std::vector<std::string>> kLevels = {
     {"graphics"},
     {"archive", "input"},
     {"platform"},
-    {"format"},
+    {"format", "os"},
 };
 
 int LevelOf(const std::string& folder) {

@@ -7,6 +7,7 @@
 #include "host/frame_png.h"
 #include "host/render.h"
 #include "host/signals.h"
+#include "os/os.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
@@ -185,7 +186,7 @@ void HeadlessHost::AppendWav(const std::vector<int16_t>& samples) {
 }
 
 void HeadlessHost::OpenWav() {
-  wav_file_.reset(std::fopen(options_.wav_path.c_str(), "wb"));
+  wav_file_.reset(os::OpenStream(options_.wav_path, "wb"));
   const std::vector<uint8_t> header = WavHeader(static_cast<uint32_t>(audio_format_.channels),
                                                 static_cast<uint32_t>(audio_format_.rate_hz), 0);
   if (!wav_file_ || std::fwrite(header.data(), 1, header.size(), wav_file_.get()) != header.size()) FailWav();

@@ -1,17 +1,12 @@
 #include "host/sdl/screenshot.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "host/frame_png.h"
+#include "os/os.h"
 
 namespace host {
 
@@ -53,6 +48,7 @@ std::string PicturesFolder(const std::function<const char*(const char*)>& env, c
 }
 
 std::string UserPicturesFolder() {
+  if (std::string known = os::PicturesFolder(); !known.empty()) return known;
   std::string config;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
     config = xdg;
@@ -75,35 +71,28 @@ std::string SaveScreenshot(const Frame& frame, const std::string& folder, std::s
     return "";
   }
   // A folder the user linked elsewhere is used where it points.
-  std::error_code made;
-  std::filesystem::create_directories(folder, made);
-  if (made) {
+  os::MakeFolders(folder);
+  os::Info info;
+  if (os::GetInfo(folder, info) != os::Error::kOk || info.kind != os::Kind::kFolder) {
     error = "cannot make the folder " + folder;
     return "";
   }
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = os::LocalTime(std::time(nullptr));
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   for (int n = 0; n < 100; ++n) {
     const std::string path =
         folder + "/vk14-" + stamp + (n == 0 ? std::string() : "-" + std::to_string(n)) + ".png";
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      error = "cannot write " + path + ": " + std::strerror(errno);
+    os::File created = os::kNoFile;
+    const os::Error e = os::CreateNew(path, created);
+    if (e == os::Error::kExists) continue;
+    if (e != os::Error::kOk) {
+      error = "cannot write " + path + ": " + os::LastErrorText();
       return "";
     }
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-      close(fd);
-      unlink(path.c_str());
-      error = "cannot write " + path;
-      return "";
-    }
-    if (!WriteFramePng(file, frame)) {
-      unlink(path.c_str());
+    FILE* file = os::StreamOf(created, "wb");
+    if (file == nullptr || !WriteFramePng(file, frame)) {
+      os::Remove(path);
       error = "cannot write " + path;
       return "";
     }

@@ -1,6 +1,5 @@
 #include "host/sdl/sdl_host.h"
 
-#include <glob.h>
 #include <time.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_audio_outputs.h"
 #include "host/signals.h"
+#include "os/os.h"
 #include "platform/host.h"
 
 namespace host {
@@ -54,13 +54,6 @@ constexpr int kWindowFrameH = 80;
 constexpr uint64_t kLongestIdleUs = 1'000'000;
 
 const char* Env(const char* name) { return std::getenv(name); }
-
-bool AnyFile(const char* pattern) {
-  glob_t found{};
-  const bool any = glob(pattern, 0, nullptr, &found) == 0 && found.gl_pathc > 0;
-  globfree(&found);
-  return any;
-}
 
 bool SetTo(const char* name) {
   const char* value = Env(name);
@@ -171,7 +164,7 @@ bool SdlHost::Start() {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   if (!options_.record_path.empty()) {
-    record_ = std::fopen(options_.record_path.c_str(), "w");
+    record_ = os::OpenStream(options_.record_path, "w");
     if (record_ == nullptr)
       std::fprintf(stderr, "vk14: cannot write %s\n", options_.record_path.c_str());
     else
@@ -182,7 +175,7 @@ bool SdlHost::Start() {
 
 bool SdlHost::CreateRenderer(int scale) {
   RendererFacts facts;
-  facts.gpu_device = AnyFile("/dev/dri/renderD*") || AnyFile("/dev/dri/card*");
+  facts.gpu_device = os::HasGpuDevice();
   facts.software_gl = SetTo("LIBGL_ALWAYS_SOFTWARE");
   facts.fullscreen = options_.fullscreen;
   facts.window_scale = scale;
