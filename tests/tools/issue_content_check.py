@@ -80,8 +80,8 @@ def load_accepted(path):
 def words_of(line):
     for m in WORD.finditer(visible(line)):
         word = m.group(0)
-        # Numbers, sizes, ports and file names are not prose.
-        if any(c.isdigit() for c in word) or FILE_NAME.fullmatch(word):
+        # Numbers, sizes, ports, file names and identifiers are not prose.
+        if any(c.isdigit() for c in word) or "_" in word or FILE_NAME.fullmatch(word):
             continue
         yield word
 
