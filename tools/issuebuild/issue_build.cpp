@@ -374,4 +374,101 @@ std::vector<Row> BuildIssue(const Issue& issue, const Outputs& outputs, bool che
   return rows;
 }
 
+
+// --- the issue's figures -----------------------------------------------------
+
+namespace {
+
+bool Searchable(const std::string& name) {
+  return ExtensionOf(name) == "TXT" && name != vk::kSearchPage && name != vk::kBookmarkPage &&
+         name != vk::kImpressumPage && name != vk::kQuitPage;
+}
+
+// "14-SS-NN.TXT" gives "SS"; any other name gives "".
+std::string SectionNumber(const std::string& name) {
+  const auto digit = [&](size_t i) { return name[i] >= '0' && name[i] <= '9'; };
+  if (name.size() == 12 && name.compare(0, 3, "14-") == 0 && digit(3) && digit(4) && name[5] == '-' &&
+      digit(6) && digit(7) && name.compare(8, 4, ".TXT") == 0)
+    return name.substr(3, 2);
+  return "";
+}
+
+bool SectionPage(const std::string& name) {
+  const size_t dot = name.find('.');
+  return dot > 0 && dot != std::string::npos && name.substr(dot) == ".TXT" &&
+         std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dot),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string TitleLine(const std::string& text) { return text.substr(0, text.find('\r')); }
+
+}  // namespace
+
+IssueFigures CountFigures(const Issue& issue) {
+  const std::vector<std::string>& own = RequiredEntries();
+  std::map<std::string, std::string> titles;  // section number -> title of the first page listing it
+  for (const Entry& e : issue.entries) {
+    if (!SectionPage(e.name)) continue;
+    for (const Reference& r : FindReferences(e.bytes)) {
+      const std::string number = SectionNumber(r.target);
+      if (r.kind == Reference::kLink && !number.empty() && !titles.count(number))
+        titles[number] = vk::Utf8FromMagazine(TitleLine(e.bytes));
+    }
+  }
+  IssueFigures out;
+  std::map<std::string, SectionFigures> sections;
+  std::map<std::string, std::set<std::string>> shown;  // section number ("" = other) -> PCX/FLI names
+  const std::vector<Row> rows = LayOut(issue);
+  std::map<std::string, std::string> kinds;  // entry name -> extension, for the references
+  for (const Entry& e : issue.entries) kinds[e.name] = ExtensionOf(e.name);
+  for (size_t i = 0; i < issue.entries.size(); ++i) {
+    const Entry& e = issue.entries[i];
+    const std::string ext = ExtensionOf(e.name);
+    if (ext == "PCX" && std::find(own.begin(), own.end(), e.name) == own.end()) ++out.total.pictures;
+    if (ext == "FLI") ++out.total.animations;
+    if (!Searchable(e.name)) continue;
+    const std::string number = SectionNumber(e.name);
+    Figures& f = number.empty() ? out.other : sections[number].figures;
+    if (!number.empty()) sections[number].number = number;
+    for (Figures* g : {&f, &out.total}) {
+      ++g->texts;
+      g->bytes += rows[i].size;
+      g->pages += rows[i].pages;
+    }
+    for (const Reference& r : FindReferences(e.bytes)) {
+      const auto kind = kinds.find(r.target);
+      if (kind != kinds.end() && (kind->second == "PCX" || kind->second == "FLI") &&
+          std::find(own.begin(), own.end(), r.target) == own.end())
+        shown[number].insert(r.target);
+    }
+  }
+  for (auto& [number, names] : shown) {
+    Figures& f = number.empty() ? out.other : sections[number].figures;
+    for (const std::string& name : names) ++(kinds[name] == "PCX" ? f.pictures : f.animations);
+  }
+  for (auto& [number, section] : sections) {
+    section.title = titles.count(number) ? titles[number] : "";
+    out.sections.push_back(section);
+  }
+  return out;
+}
+
+std::string FiguresReport(const IssueFigures& figures) {
+  std::string out;
+  const auto line = [&](const std::string& label, const Figures& f) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%4d texts %8lld bytes %5d pages %3d pictures %2d animations", f.texts,
+                  static_cast<long long>(f.bytes), f.pages, f.pictures, f.animations);
+    // The label is UTF-8: pad by characters, not bytes.
+    size_t width = 0;
+    for (char c : label) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    out += "  " + label + std::string(width < 36 ? 36 - width : 1, ' ') + buf + "\n";
+  };
+  out += "Issue figures, by section:\n";
+  for (const SectionFigures& s : figures.sections) line(s.number + " " + s.title, s.figures);
+  line("other pages", figures.other);
+  line("searchable, all", figures.total);
+  return out;
+}
+
 }  // namespace vk::issuebuild

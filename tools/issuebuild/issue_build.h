@@ -112,6 +112,40 @@ using vk::TableText;
 // The generated C++ source defining vk::kCompiledIssue.
 std::string TableSource(const std::vector<Row>& rows, uint8_t key);
 
+// --- the issue's figures -----------------------------------------------------
+
+// What one part of the issue holds. Pictures and animations are the distinct
+// PCX and FLI entries its texts show inline or link to.
+struct Figures {
+  int texts = 0;
+  int64_t bytes = 0;
+  int pages = 0;
+  int pictures = 0;
+  int animations = 0;
+};
+
+// The figures of one section: the articles 14-SS-NN.TXT with the same SS,
+// titled after the first section page (a number and .TXT) that lists one.
+struct SectionFigures {
+  std::string number;  // "00".."99"
+  std::string title;   // the section page's title line, UTF-8; empty if none lists it
+  Figures figures;
+};
+
+struct IssueFigures {
+  std::vector<SectionFigures> sections;  // in section-number order
+  Figures other;                         // searchable texts outside the sections
+  // Every searchable text (all TXT entries but the search and bookmark pages,
+  // the impressum and the farewell page); pictures and animations: every PCX
+  // entry that is not one of the reader's own, every FLI entry.
+  Figures total;
+};
+
+IssueFigures CountFigures(const Issue& issue);
+// The figures as the builder prints them: one line a section, then the
+// other pages and the totals.
+std::string FiguresReport(const IssueFigures& figures);
+
 struct Outputs {
   std::filesystem::path dir;     // VK#14.DAT, VK#14.TBL and the modules go here
   std::filesystem::path source;  // generated C++ source (empty: none)

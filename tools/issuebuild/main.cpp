@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     for (const auto& [ext, n] : kinds) summary += " " + std::to_string(n) + " " + ext;
     std::printf("VK#14.DAT: %zu entries (%s ), %lld bytes; %zu modules\n", rows.size(), summary.c_str() + 1,
                 static_cast<long long>(bytes), issue.modules.size());
+    std::printf("%s", FiguresReport(CountFigures(issue)).c_str());
   } catch (const BuildError& e) {
     std::fprintf(stderr, "vk14_issuebuild: the issue was not built:\n%s\n", e.what());
     return 1;
