@@ -157,6 +157,45 @@ TEST(BuilderChecks, EntryNamesArePlainDosNames) {
   }
 }
 
+TEST(BuilderFigures, CountsEachSectionsTextsAndWhatTheyShow) {
+  Issue issue = SmallIssue();
+  // Two sections: 03 listed by section page 2.TXT and, further on in the
+  // data file, by 1.TXT; 05 by no page. A picture shown twice counts once; the reader's own
+  // pictures and the pages outside the searchable ones count nowhere.
+  const std::vector<Entry> texts = {
+      {"2.TXT", TextOf("Második rovat", "∩'14-03-01.TXT'a∩∩ ∩'14-03-02.TXT'b∩∩\n")},
+      {"1.TXT", TextOf("Első rovat", "∩'14-03-01.TXT'a∩∩\n")},
+      {"14-03-01.TXT", TextOf("A", "∩\"KEP.PCX\"\n" + std::string(20, '\n') + "∩'KEP.PCX'ujra∩∩\n")},
+      {"14-03-02.TXT", TextOf("B", "∩'ANIM.FLI'film∩∩ ∩\"GOMB1BE.PCX\"\n")},
+      {"14-05-01.TXT", TextOf("C", "semmi\n")},
+      {"KEP.PCX", PlaceholderPcxFor("KEP.PCX")},
+      {"ANIM.FLI", PlaceholderFli(3)}};
+  issue.entries.insert(issue.entries.begin(), texts.begin(), texts.end());
+  const IssueFigures f = CountFigures(issue);
+  ASSERT_EQ(f.sections.size(), 2u);
+  EXPECT_EQ(f.sections[0].number, "03");
+  EXPECT_EQ(f.sections[0].title, "Második rovat");  // the first page in data-file order
+  EXPECT_EQ(f.sections[0].figures.texts, 2);
+  EXPECT_EQ(f.sections[0].figures.pages, 3);  // 22 body lines: two pages, and one
+  EXPECT_EQ(f.sections[0].figures.pictures, 1);
+  EXPECT_EQ(f.sections[0].figures.animations, 1);
+  EXPECT_EQ(f.sections[1].number, "05");
+  EXPECT_EQ(f.sections[1].title, "");
+  EXPECT_EQ(f.sections[1].figures.texts, 1);
+  EXPECT_EQ(f.sections[0].figures.bytes,
+            static_cast<int64_t>(texts[2].bytes.size() + texts[3].bytes.size()));
+  // Searchable: the three articles, the two section pages and the reader's
+  // menu, help and music pages; not IMPRESUM, BOOKMARK or SEARCH.
+  EXPECT_EQ(f.other.texts, 5);
+  EXPECT_EQ(f.total.texts, 8);
+  EXPECT_EQ(f.total.pages, f.sections[0].figures.pages + f.sections[1].figures.pages + f.other.pages);
+  EXPECT_EQ(f.total.pictures, 1);
+  EXPECT_EQ(f.total.animations, 1 + 2);  // ANIM.FLI and the two opening and closing animations
+  const std::string report = FiguresReport(f);
+  EXPECT_NE(report.find("03 Második rovat"), std::string::npos) << report;
+  EXPECT_NE(report.find("   8 texts"), std::string::npos) << report;
+}
+
 TEST(BuilderLayout, StoresEntriesBackToBackScrambledExceptAnimations) {
   Issue issue = SmallIssue();
   issue.key = 0xA5;
