@@ -12,7 +12,7 @@ READER_PACKAGES="build-essential cmake ninja-build pkg-config
 TEST_PACKAGES="git libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxmp-dev libavcodec-dev libavformat-dev libavutil-dev
   xvfb xauth xdotool openbox imagemagick sox valgrind clang libclang-rt-14-dev python3
-  desktop-file-utils appstream"
+  desktop-file-utils appstream hunspell hunspell-hu"
 WEB_PACKAGES="emscripten dpkg-dev chromium libopenmpt-dev cmake ninja-build python3"
 case "${1:-all}" in
   reader) PACKAGES=$READER_PACKAGES ;;
