@@ -236,6 +236,8 @@ std::vector<Picture> ArticlePictures() {
   AddHandPictures(out);
   AddHardwarePictures(out);
   AddLessonPictures(out);
+  AddPlayPictures(out);
+  AddWorldPictures(out);
   return out;
 }
 
