@@ -5,6 +5,8 @@
 #                                       and CI stages need
 #   sh scripts/install-deps.sh web      what the web page and its browser test
 #                                       need (emscripten, dpkg-dev, chromium)
+#   sh scripts/install-deps.sh windows  what the Windows build and its tests under
+#                                       Wine need (MinGW-w64, wine64, dpkg-dev)
 # Runs apt-get as root, or through sudo.
 set -eu
 READER_PACKAGES="build-essential cmake ninja-build pkg-config
@@ -14,11 +16,14 @@ TEST_PACKAGES="git libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick sox valgrind clang libclang-rt-14-dev python3
   desktop-file-utils appstream hunspell hunspell-hu"
 WEB_PACKAGES="emscripten dpkg-dev chromium libopenmpt-dev cmake ninja-build python3"
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev cmake ninja-build python3
+  zlib1g-dev libpng-dev libsdl2-dev libopenmpt-dev libgtest-dev xvfb xauth xdotool openbox imagemagick"
 case "${1:-all}" in
   reader) PACKAGES=$READER_PACKAGES ;;
   all) PACKAGES="$READER_PACKAGES $TEST_PACKAGES" ;;
   web) PACKAGES=$WEB_PACKAGES ;;
-  *) echo "usage: install-deps.sh [reader|all|web]" >&2; exit 64 ;;
+  windows) PACKAGES=$WINDOWS_PACKAGES ;;
+  *) echo "usage: install-deps.sh [reader|all|web|windows]" >&2; exit 64 ;;
 esac
 missing=""
 for p in $PACKAGES; do
