@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test: the unit
 # and whole-program tests with ctest, then the same suite under ASan+UBSan,
 # a short fuzz run of every reader of outside bytes, the real-window test
-# under Xvfb, a whole-program run under valgrind and the web page in
-# headless chromium. Each stage's time is printed as it ends.
+# under Xvfb, a whole-program run under valgrind, the web page in headless
+# chromium and the Windows build under Wine. Each stage's time is printed as
+# it ends.
 set -eu
 cd "$(dirname "$0")/.."
 t_all=$(date +%s)
@@ -26,4 +27,5 @@ stage "fuzzing" sh scripts/ci-fuzz.sh
 stage "real window" sh scripts/ci-xvfb.sh
 stage "valgrind" sh scripts/ci-valgrind.sh
 stage "web" sh scripts/ci-web.sh
+stage "windows" sh scripts/ci-windows.sh
 echo "all test stages passed in $(( $(date +%s) - t_all )) s"

@@ -497,6 +497,7 @@ TEST(ProofSafety, AReadOnlyDataFileIsReadAndNeverWritten) {
   // read-only attribute is cleared; in XMS mode nothing is written to it.
   const std::pair<bool, bool> cases[] = {{true, true}, {true, false}, {false, true}};
   for (const auto& [linked, xms] : cases) {
+    if (linked && vktest::ReaderSeesLinksAsFiles()) continue;
     SCOPED_TRACE(std::string(linked ? "link" : "mode 444") + (xms ? ", XMS" : ", NOXMS"));
     const Place place("safety-readonly");
     fs::path dat = place.run / "VK#14.DAT";

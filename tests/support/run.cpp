@@ -80,10 +80,28 @@ std::string PrepareDemoRun(const std::string& tag) {
   return dir;
 }
 
+// The reader the whole-program tests run: the build's own, or the one
+// VK14_TEST_READER names, started through VK14_TEST_RUNNER when that is set
+// (words split at spaces: "wine" runs the Windows build through Wine).
+std::string ReaderCommand(const std::string& binary) {
+  const char* runner = std::getenv("VK14_TEST_RUNNER");
+  const char* other = std::getenv("VK14_TEST_READER");
+  const bool demo = binary == std::string(VK14_BINARY);
+  std::string command = demo && other != nullptr && *other != '\0' ? Quote(other) : Quote(binary);
+  if (demo && runner != nullptr && *runner != '\0') command = std::string(runner) + " " + command;
+  return command;
+}
+
+bool ReaderSeesLinksAsFiles() {
+  const char* runner = std::getenv("VK14_TEST_RUNNER");
+  return runner != nullptr && *runner != '\0';
+}
+
 ReaderRun RunReader(const ReaderOptions& options) {
   ReaderRun run;
   const std::string binary = options.binary.empty() ? std::string(VK14_BINARY) : options.binary;
-  std::string command = "cd " + Quote(options.cwd) + " && " + options.shell_prefix + " " + Quote(binary);
+  std::string command =
+      "cd " + Quote(options.cwd) + " && " + options.shell_prefix + " " + ReaderCommand(binary);
   if (options.headless) command += " --headless --shots .";
   bool has_drive = false;
   for (const auto& arg : options.args) has_drive = has_drive || arg == "--drive-c";

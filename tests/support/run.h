@@ -32,7 +32,12 @@ struct ReaderOptions {
 };
 
 // Runs the reader; screenshots of `shot NAME` lines land in cwd/NAME.png.
+// VK14_TEST_READER and VK14_TEST_RUNNER put another build in place of the
+// demo issue's vk14 (the Windows one, run through Wine).
 ReaderRun RunReader(const ReaderOptions& options);
+// Whether the reader runs through VK14_TEST_RUNNER on another system, to
+// which this machine's symbolic links are plain files.
+bool ReaderSeesLinksAsFiles();
 
 // The screenshot `shot NAME` left in dir (empty, and a failed check, when missing).
 inline Image Shot(const std::string& dir, const std::string& name) {
