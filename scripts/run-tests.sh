@@ -3,7 +3,8 @@
 # and whole-program tests with ctest, then the same suite under ASan+UBSan,
 # a short fuzz run of every reader of outside bytes, the real-window test
 # under Xvfb, a whole-program run under valgrind, the web page in headless
-# chromium and the Windows build under Wine. Each stage's time is printed as
+# chromium, the .deb and metainfo through their linters and the Windows
+# build under Wine. Each stage's time is printed as
 # it ends.
 set -eu
 cd "$(dirname "$0")/.."
@@ -27,5 +28,6 @@ stage "fuzzing" sh scripts/ci-fuzz.sh
 stage "real window" sh scripts/ci-xvfb.sh
 stage "valgrind" sh scripts/ci-valgrind.sh
 stage "web" sh scripts/ci-web.sh
+stage "packages" sh scripts/ci-packages.sh
 stage "windows" sh scripts/ci-windows.sh
 echo "all test stages passed in $(( $(date +%s) - t_all )) s"

@@ -18,7 +18,8 @@ fail() { echo "install_test: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 id=io.github.vornikal14.Reader
 for f in bin/vk14 "share/vornikal14/VK#14.DAT" "share/vornikal14/VK#14_01.MOD" \
-    share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man1/vk14.1; do
+    share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man1/vk14.1.gz \
+    share/doc/vornikal14/copyright share/doc/vornikal14/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -29,6 +30,9 @@ for size in 16 22 24 32 48 64 128 256; do
   [ "$width" = "$size" ] || fail "the ${size}px icon is $width wide"
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry"
+# The menu starts this prefix's reader, not whichever vk14 is on PATH.
+grep -qx "Exec=$prefix/bin/vk14" "$prefix/share/applications/$id.desktop" ||
+  fail "the desktop entry starts $(grep '^Exec=' "$prefix/share/applications/$id.desktop")"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
   { cat "$work/appstream.txt"; fail "metainfo"; }
 
