@@ -2,6 +2,7 @@
 // plain run-length decode of the same file, and a full page of text.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,19 +21,20 @@ extern "C" {
 
 namespace {
 
-// A 640x480 picture: the corpus's ImageMagick logo when it is there, else
-// bands and noise of our own.
-std::vector<uint8_t> ScreenPicture() {
+// A 640x480 picture: the corpus's ImageMagick logo when the corpus folder
+// (VK14_CORPUS_DIR) holds it, else bands and noise of our own; the run
+// says which.
+std::vector<uint8_t> MakeScreenPicture() {
 #ifdef VK14_CORPUS_DIR
   const std::filesystem::path corpus =
       std::filesystem::path(VK14_CORPUS_DIR) / "pcx" / "generated" / "im_logo_640x480.pcx";
-#else
-  const std::filesystem::path corpus = "/work/shared/corpus/pcx/generated/im_logo_640x480.pcx";
-#endif
   if (std::filesystem::exists(corpus)) {
+    std::fprintf(stderr, "PCX benchmarks: the corpus picture %s\n", corpus.string().c_str());
     std::ifstream in(corpus, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
   }
+#endif
+  std::fprintf(stderr, "PCX benchmarks: a generated picture (no corpus folder in VK14_CORPUS_DIR)\n");
   vk::IndexedImage image = vk::MakeImage(640, 480);
   uint32_t seed = 1;
   for (int y = 0; y < 480; ++y)
@@ -41,6 +43,11 @@ std::vector<uint8_t> ScreenPicture() {
       image.at(x, y) = static_cast<uint8_t>((x / 40 + y / 30) * 9 + ((seed >> 28) == 0 ? seed >> 20 : 0));
     }
   return vk::EncodePcx(image);
+}
+
+const std::vector<uint8_t>& ScreenPicture() {
+  static const std::vector<uint8_t> picture = MakeScreenPicture();
+  return picture;
 }
 
 void BM_ShowScreenPicture(benchmark::State& state) {
