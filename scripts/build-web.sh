@@ -24,17 +24,9 @@ CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/vk14-web"
 OMPT="$CACHE/libopenmpt-$OMPT_VERSION-em-$EM_VERSION"
 if [ ! -f "$OMPT/lib/libopenmpt.a" ]; then
   echo "build-web: building libopenmpt $OMPT_VERSION for WebAssembly"
-  if ! apt-get source --print-uris -q "libopenmpt=$OMPT_VERSION" >/dev/null 2>&1; then
-    SUITE=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      "$SUITE" | $SUDO tee /etc/apt/sources.list.d/vk14-deb-src.sources >/dev/null
-    $SUDO apt-get update -q
-  fi
   WORK=$(mktemp -d)
   trap 'rm -rf "$WORK"' EXIT
-  (cd "$WORK" && apt-get source -q "libopenmpt=$OMPT_VERSION" >source.log 2>&1) || {
-    cat "$WORK/source.log"; exit 1; }
-  SRC=$(find "$WORK" -maxdepth 1 -type d -name 'libopenmpt-*' | head -1)
+  SRC=$(sh scripts/deb-source.sh libopenmpt "$OMPT_VERSION" "$WORK/source")
   mkdir -p "$CACHE"
   (cd "$SRC" &&
     emconfigure ./configure --host=wasm32-unknown-none --prefix="$OMPT.part" \
