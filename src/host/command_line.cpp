@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/usage.h"
 #include "session/switches.h"
 
 #ifndef VK14_VERSION
@@ -13,52 +14,6 @@
 namespace host {
 
 namespace {
-
-constexpr const char* kUsageHead =
-    "usage: vk14 [host options] [switches]\n"
-    "Reads VORNIKAL #14: VK#14.DAT in the current folder when there is one (the\n"
-    "folder then also keeps the settings and exports, as under DOS), else the\n"
-    "issue installed with the reader (or its build folder's), with settings and\n"
-    "exports kept in $XDG_DATA_HOME/vornikal14 (default\n"
-    "~/.local/share/vornikal14).\n"
-    "\n"
-    "Switches (anywhere inside any argument, in any case, dashes or not):\n";
-// The switches' lines come from the program's table, between the two.
-constexpr const char* kUsageTail =
-    "\n"
-    "Host options:\n"
-    "  -h, --help          this text\n"
-    "  --version           the reader's version\n"
-    "  --fullscreen        start in fullscreen (Alt+Enter toggles)\n"
-    "  --scale N           open the window at N times 640x480 (default: the\n"
-    "                      largest that fits the desktop)\n"
-    "  --verbose           name the video driver, renderer and sound buffer\n"
-    "                      chosen, and the present figures at the end\n"
-    "  --export-utf8       write exported articles (F2, KIMENT) in UTF-8 with\n"
-    "                      LF line ends instead of the magazine's code page\n"
-    "  --drive-c DIR       host folder of drive C: (default\n"
-    "                      $XDG_DATA_HOME/vornikal14/drive_c)\n"
-    "  --record FILE       write this session's input as a replay script\n"
-    "  --headless          no window: virtual clock, scripted input\n"
-    "  --play FILE         (headless) replay script to read input from\n"
-    "  --shots DIR         (headless) folder for the script's screenshots\n"
-    "  --wav FILE          (headless) render the music to a WAV file\n"
-    "  --timeout SEC       (headless) end a run that takes longer, as a closed\n"
-    "                      window does, with exit code 124 (default 900)\n"
-    "Test options:\n"
-    "  --issue-table FILE  bind a directory table written by the issue builder\n"
-    "  --audio off         no sound output\n"
-    "  --no-display        no display (VESA detection fails)\n"
-    "  --no-mouse          no mouse driver\n"
-    "  --no-xms-driver     no XMS driver\n"
-    "  --mem-free BYTES    largest free block of conventional memory\n"
-    "  --xms-free KB       largest free XMS block\n"
-    "  --vbe-granularity KB  window granularity of the video adapter (64 or 4)\n"
-    "\n"
-    "Exit codes: 0 a normal run; 1 a sound-library error; 2, 3, 5 the\n"
-    "program's start-up errors; 100 an I/O error; 64 a command line refused by\n"
-    "the host (this text names the options it takes); 124 a headless run\n"
-    "stopped by --timeout.\n";
 
 constexpr const char* kVersion = "vk14 (VORNIKAL #14 reader) " VK14_VERSION "\n";
 
@@ -70,18 +25,6 @@ bool ParseNumber(const std::string& text, long& value) {
 
 }  // namespace
 
-const char* UsageText() {
-  static const std::string text = [] {
-    std::string t = kUsageHead;
-    for (const vk::SwitchWord& s : vk::kSwitches) {
-      std::string word(s.word);
-      word.resize(std::max<size_t>(word.size() + 1, 10), ' ');
-      t += "  " + word + std::string(s.help) + "\n";
-    }
-    return t + kUsageTail;
-  }();
-  return text.c_str();
-}
 const char* VersionText() { return kVersion; }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -104,6 +47,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       std::string text;
       return value(text) && ParseNumber(text, out);
     };
+    if (FindHostOption(arg) == nullptr) {
+      if (arg.rfind("--", 0) == 0 && !vk::HoldsSwitchWord(arg))
+        return refuse("unknown option " + arg + " (see vk14 --help)");
+      // The program's own: it finds its switches inside any argument
+      // ("--noxms" is NOXMS) and ignores the rest, as it did under DOS.
+      o.program_args.push_back(arg);
+      continue;
+    }
     bool ok = true;
     if (arg == "--help" || arg == "-h") {
       parsed.action = Action::kHelp;
@@ -151,12 +102,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       ok = number(o.granularity) && o.granularity >= 1 && o.granularity <= 64 && 64 % o.granularity == 0;
     } else if (arg == "--timeout") {
       ok = number(o.timeout_s);
-    } else if (arg.rfind("--", 0) == 0 && !vk::HoldsSwitchWord(arg)) {
-      return refuse("unknown option " + arg + " (see vk14 --help)");
     } else {
-      // The program's own: it finds its switches inside any argument
-      // ("--noxms" is NOXMS) and ignores the rest, as it did under DOS.
-      o.program_args.push_back(arg);
+      return refuse("option " + arg + " is not handled here");
     }
     if (!ok) return refuse("option " + arg + " needs a valid value (see vk14 --help)");
   }

@@ -1,5 +1,5 @@
-// The reader's command line: host options (the ones the usage text lists)
-// are taken off it; every other argument goes to the program, which looks
+// The reader's command line: host options (the ones of host/usage.h) are
+// taken off it; every other argument goes to the program, which looks
 // for its switch words inside each one. An argument that starts with "--",
 // is no host option and holds no switch word is refused.
 #pragma once
@@ -36,7 +36,6 @@ struct ParsedCommandLine {
 // args: the arguments without the program name.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-const char* UsageText();
 const char* VersionText();
 
 }  // namespace host

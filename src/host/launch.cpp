@@ -19,6 +19,7 @@
 #include "host/places.h"
 #include "host/sdl/sdl_host.h"
 #include "host/signals.h"
+#include "host/usage.h"
 #include "os/os.h"
 #include "platform/dos.h"
 #include "platform/mouse.h"
@@ -47,7 +48,7 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   os::PrepareConsole();
   const ParsedCommandLine parsed = ParseCommandLine(os::Arguments(argc, argv));
   switch (parsed.action) {
-    case ParsedCommandLine::Action::kHelp: std::fputs(UsageText(), stdout); return 0;
+    case ParsedCommandLine::Action::kHelp: std::fputs(UsageText().c_str(), stdout); return 0;
     case ParsedCommandLine::Action::kVersion: std::fputs(VersionText(), stdout); return 0;
     case ParsedCommandLine::Action::kRefuse:
       std::fprintf(stderr, "vk14: %s\n", parsed.error.c_str());

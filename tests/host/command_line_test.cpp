@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/command_line.h"
+#include "host/usage.h"
 #include "host/places.h"
 #include "support/run.h"
 
