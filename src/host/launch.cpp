@@ -5,10 +5,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,11 +33,16 @@ constexpr int kTimeoutExitCode = 124;
 constexpr auto kWatchdogGrace = std::chrono::seconds(10);
 
 std::string ReadFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  std::FILE* in = os::OpenStream(path, "rb");
+  ok = in != nullptr;
+  if (in == nullptr) return text;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+  ok = std::ferror(in) == 0;
+  std::fclose(in);
+  return text;
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ std::string ExecutableFolder();
 // The path with "..", "." and links resolved, or the path itself when that
 // fails.
 std::string Canonical(const std::string& path);
+// The path made absolute against the current folder, without resolving
+// links ("" stays "").
+std::string AbsolutePath(const std::string& path);
 // Whether an absolute path: "/..." on POSIX, "X:/..." or "//server/..." on
 // Windows.
 bool IsAbsolute(std::string_view path);
@@ -150,6 +153,12 @@ bool IsDeviceName(std::string_view name);
 // of standard output that went away and the file-size limit make the
 // calls fail instead of ending the run.
 void OnQuitRequests(void (*on_quit)());
+
+// Closes the console window the system opened for this process alone (a
+// console program started from the desktop on Windows), so that a window
+// program shows only its window; a console shared with the shell that
+// started the program stays. Nothing on POSIX.
+void CloseOwnConsole();
 
 // The program's arguments without its own name, in UTF-8 (on Windows read
 // from the wide command line; argv there is in the ANSI code page).

@@ -254,6 +254,13 @@ std::string Canonical(const std::string& path) {
 
 bool IsAbsolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
 
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty() || IsAbsolute(path)) return path;
+  const std::string here = CurrentFolder();
+  if (here.empty()) return path;
+  return (here == "/" ? "" : here) + "/" + (path.rfind("./", 0) == 0 ? path.substr(2) : path);
+}
+
 bool SameEntry(const std::string& a, const std::string& b) {
   Info ia, ib;
   return GetInfo(a, ia) == Error::kOk && GetInfo(b, ib) == Error::kOk && ia.id == ib.id;
@@ -302,6 +309,8 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 }
 
 void PrepareConsole() {}
+
+void CloseOwnConsole() {}
 
 std::string PicturesFolder() { return ""; }
 

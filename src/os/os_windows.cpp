@@ -408,6 +408,8 @@ std::string Canonical(const std::string& path) {
   return got == 0 || got >= n ? path : Narrow(buffer.data(), got);
 }
 
+std::string AbsolutePath(const std::string& path) { return path.empty() ? path : Canonical(path); }
+
 bool IsAbsolute(std::string_view path) {
   const auto separator = [](char c) { return c == '/' || c == '\\'; };
   if (path.size() >= 2 && separator(path[0]) && separator(path[1])) return true;
@@ -478,6 +480,11 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   }
   LocalFree(wide);
   return out;
+}
+
+void CloseOwnConsole() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
 }
 
 void PrepareConsole() {

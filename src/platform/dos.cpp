@@ -252,6 +252,8 @@ std::string DosHostPath(std::string_view dos_path) {
   return os::GetInfo(installed, info) == os::Error::kOk ? installed : host;
 }
 
+std::string DosAbsoluteHostPath(std::string_view dos_path) { return os::AbsolutePath(DosHostPath(dos_path)); }
+
 bool DosInIssueFolder(const std::string& host_path) {
   const std::string& root = g_dos.issue_root;
   return !root.empty() && host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&

@@ -89,6 +89,8 @@ bool DosNameAllowed(std::string_view dos_path);
 // relative path that names no file in the current directory but one in the
 // issue folder gives that one.
 std::string DosHostPath(std::string_view dos_path);
+// The absolute host path of a DOS path, for messages.
+std::string DosAbsoluteHostPath(std::string_view dos_path);
 // Whether a host path lies in the read-only issue folder.
 bool DosInIssueFolder(const std::string& host_path);
 

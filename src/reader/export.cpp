@@ -3,7 +3,6 @@
 #include "reader/export.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "archive/archive.h"
@@ -229,9 +228,7 @@ bool ExportArticle(const PString& name, ExportFailure on_failure) {
     return false;
   }
   if (on_failure == ExportFailure::kReport) {
-    std::error_code error;
-    const std::filesystem::path written = std::filesystem::absolute(pc::DosHostPath(name), error);
-    pc::ConsoleNote("Kimentve: " + (error ? pc::DosHostPath(name) : written.string()));
+    pc::ConsoleNote("Kimentve: " + pc::DosAbsoluteHostPath(name));
   }
   return true;
 }

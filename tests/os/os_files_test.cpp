@@ -276,6 +276,9 @@ TEST(OsPlaces, ExecutableAndCurrentFolderAreRealFolders) {
   const std::string here = os::CurrentFolder();
   EXPECT_TRUE(os::SameEntry(here, ".")) << here;
   EXPECT_EQ(os::Canonical(exe + "/../" + exe.substr(exe.rfind('/') + 1)), os::Canonical(exe));
+  // Messages name files by absolute paths, with '/' between components.
+  EXPECT_EQ(os::AbsolutePath("SUB/7.TXT"), here + "/SUB/7.TXT");
+  EXPECT_EQ(os::AbsolutePath(exe + "/7.TXT"), exe + "/7.TXT");
 }
 
 #ifndef _WIN32

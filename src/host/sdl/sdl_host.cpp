@@ -137,6 +137,9 @@ bool SdlHost::Start() {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Started from the desktop, the reader's own console window would stand
+  // empty behind it.
+  os::CloseOwnConsole();
   window_ = SDL_CreateWindow(vk::kIssueTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                              480 * scale, flags);
   if (window_ == nullptr) {
