@@ -125,6 +125,9 @@ TEST_F(FliIssue, AnimationsHaveTheIssuesShape) {
     EXPECT_EQ(vk::FliWord(file, 10), 200);
     const uint16_t frames = vk::FliWord(file, 6);
     EXPECT_GE(frames, 60);
+    // The player waits `speed` retraces after every frame, at 60 Hz in the
+    // 640x480 mode of the frame picture: each one runs ten seconds or more.
+    EXPECT_GE(frames * vk::FliWord(file, 16), 10 * 60) << "frames " << frames;
     const auto records = FrameRecords(file);
     ASSERT_EQ(records.size(), frames + 1u) << "frames and the ring frame";
     std::set<uint8_t> first_types, later_types;

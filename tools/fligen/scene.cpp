@@ -314,59 +314,92 @@ Palette BasePalette() {
   return p;
 }
 
+// Where the ship is along a leg from `from` to `to`, t running 0..1.
+ShipPose Between(const ShipPose& from, const ShipPose& to, double t) {
+  ShipPose p;
+  p.x = from.x + (to.x - from.x) * t;
+  p.y = from.y + (to.y - from.y) * t;
+  p.scale = from.scale + (to.scale - from.scale) * t;
+  p.angle = from.angle + (to.angle - from.angle) * t;
+  p.flame = from.flame + (to.flame - from.flame) * t;
+  return p;
+}
+
+// At 5 retraces a frame in the 640x480 mode (60 Hz), 140 frames run for
+// about eleven and a half seconds.
+constexpr int kFrameCount = 140;
+
+// The ship drops out of a flash, comes close, hovers while its beacons
+// blink, then turns down towards the planet and vanishes into its air.
 std::vector<FrameSpec> ArrivalFrames() {
   const Image sky = Sky();
   std::vector<FrameSpec> frames;
-  constexpr int kCount = 72;
-  const double start_x = 64, start_y = 58, end_x = 148, end_y = 96;
-  for (int f = 0; f < kCount; ++f) {
+  const ShipPose far{64, 58, 0.07, -0.28, 0.62};
+  const ShipPose near{148, 96, 1, 0, 0.12};
+  const ShipPose landing{238, 140, 0.06, -0.55, 0.5};
+  for (int f = 0; f < kFrameCount; ++f) {
     Image img = sky;
     double brightness = 1;
-    if (f >= 8) {
+    if (f >= 8 && f < 122) {
       ShipPose pose;
-      const double e = Ease((f - 8) / 46.0);
-      pose.x = start_x + (end_x - start_x) * e;
-      pose.y = start_y + (end_y - start_y) * e;
-      pose.scale = 0.07 + 0.93 * e;
-      pose.angle = -0.28 * (1 - e);
-      pose.flame = f <= 54 ? 0.12 + 0.5 * (1 - e) : 0.1;
-      if (f > 54) pose.y += 1.5 * std::sin((f - 55) * 0.8);
+      if (f <= 54) {
+        pose = Between(far, near, Ease((f - 8) / 46.0));
+        pose.flame = 0.12 + 0.5 * (1 - Ease((f - 8) / 46.0));
+      } else if (f < 84) {
+        pose = near;
+        pose.flame = 0.1;
+        pose.y += 1.5 * std::sin((f - 55) * 0.8);
+      } else {
+        const double t = std::pow((f - 84) / 38.0, 1.6);
+        pose = Between(near, landing, t);
+        pose.angle = -0.55 * std::min(1.0, (f - 84) / 10.0);
+        pose.flame = 0.1 + 0.4 * std::min(1.0, (f - 84) / 8.0);
+      }
       DrawShip(img, pose, Flicker(f));
     }
-    if (f >= 4 && f <= 14) DrawFlare(img, start_x, start_y, 13 * std::sin(kPi * (f - 4) / 10.0));
-    if (f >= 64) brightness = std::max(0.0, (70 - f) / 7.0);
-    if (f == kCount - 1) img.fill(0);
+    if (f >= 4 && f <= 14) DrawFlare(img, far.x, far.y, 13 * std::sin(kPi * (f - 4) / 10.0));
+    if (f >= 120 && f <= 128) DrawFlare(img, landing.x + 2, landing.y + 1, 7 * std::sin(kPi * (f - 120) / 8.0));
+    if (f >= 130) brightness = std::max(0.0, (136 - f) / 7.0);
+    if (f == kFrameCount - 1) img.fill(0);
     frames.push_back(Frame(f, img, brightness));
-    if (f == kCount - 1) frames.back().colour_ranges.clear();
+    if (f == kFrameCount - 1) frames.back().colour_ranges.clear();
   }
   return frames;
 }
 
+// The ship hovers, swings out towards the viewer, climbs away to the upper
+// right and jumps in a flash; the stars stay a moment, then fade.
 std::vector<FrameSpec> DepartureFrames() {
   const Image sky = Sky();
   std::vector<FrameSpec> frames;
-  constexpr int kCount = 72;
-  const double start_x = 148, start_y = 96, end_x = 250, end_y = 38;
-  for (int f = 0; f < kCount; ++f) {
+  const ShipPose hover{148, 96, 1, 0, 0.1};
+  const ShipPose close{96, 118, 1.25, 0.12, 0.35};
+  const ShipPose gone{250, 38, 0.05, 0.3, 0.7};
+  for (int f = 0; f < kFrameCount; ++f) {
     Image img = sky;
     double brightness = 1;
-    if (f <= 44) {
+    if (f <= 104) {
       ShipPose pose;
-      const double p = std::clamp((f - 12) / 32.0, 0.0, 1.0);
-      const double e = std::pow(p, 2.2);
-      pose.x = start_x + (end_x - start_x) * e;
-      pose.y = start_y + (end_y - start_y) * e + (f < 12 ? 1.5 * std::sin(f * 0.8) : 0);
-      if (f >= 8 && f < 14) pose.x += (f % 2 ? 1 : -1);
-      pose.scale = 1 - 0.95 * std::pow(p, 1.3);
-      pose.angle = 0.22 * p;
-      pose.flame = f < 6 ? 0.1 : std::min(0.7, 0.1 + (f - 6) * 0.075);
+      if (f < 30) {
+        pose = hover;
+        pose.y += 1.5 * std::sin(f * 0.8);
+        if (f >= 24) pose.x += (f % 2 ? 1 : -1);  // the engine spools up
+        pose.flame = f < 24 ? 0.1 : 0.1 + (f - 24) * 0.04;
+      } else if (f < 60) {
+        pose = Between(hover, close, Ease((f - 30) / 30.0));
+      } else {
+        const double p = (f - 60) / 44.0;
+        pose = Between(close, gone, std::pow(p, 2.2));
+        pose.scale = close.scale - (close.scale - gone.scale) * std::pow(p, 1.3);
+        pose.flame = std::min(0.7, 0.35 + (f - 60) * 0.03);
+      }
       DrawShip(img, pose, Flicker(f));
     }
-    if (f >= 44 && f <= 52) DrawFlare(img, end_x + 2, end_y, 15 * std::sin(kPi * (f - 44) / 8.0));
-    if (f >= 61) brightness = std::max(0.0, (67 - f) / 7.0);
-    if (f >= 68) img.fill(0);
+    if (f >= 104 && f <= 112) DrawFlare(img, gone.x + 2, gone.y, 15 * std::sin(kPi * (f - 104) / 8.0));
+    if (f >= 127) brightness = std::max(0.0, (133 - f) / 7.0);
+    if (f >= 134) img.fill(0);
     frames.push_back(Frame(f, img, brightness));
-    if (f >= 68) frames.back().colour_ranges.clear();
+    if (f >= 134) frames.back().colour_ranges.clear();
   }
   return frames;
 }
