@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/text_layer.h"
 #include "platform/vga.h"
 #include "session/settings.h"
 #include "session/session.h"
@@ -143,6 +144,8 @@ void PlayAnimation(std::string_view name) {
 
   SetGraphicsMode();
   ShowScreenPicture(kAnimationBackdrop);
+  // Its frames are no text: the layer names the animation instead.
+  pc::LayerScreen(name, pc::ScreenKind::kAnimation);
 
   FrameBufferHold frame_buffer;
   if (!frame_buffer.taken()) return;

@@ -9,6 +9,7 @@
 #include "graphics/palette.h"
 #include "graphics/screen.h"
 #include "input/input.h"
+#include "platform/text_layer.h"
 #include "format/le.h"
 
 namespace vk {
@@ -206,12 +207,24 @@ void DecodeAt(const PictureInfo& info, uint16_t x, uint16_t y, int32_t row_lengt
   sink.Flush();
 }
 
-void DrawPictureIn(std::string_view name, uint16_t x, uint16_t y, bool with_palette, int32_t row_length) {
+// Where a picture goes on the graphics screen: listed among its pictures,
+// or one that only covers the text beneath it (a control, a picture that
+// is the whole screen).
+enum class PictureUse { kListed, kUnlisted };
+
+void DrawPictureIn(std::string_view name, uint16_t x, uint16_t y, bool with_palette, int32_t row_length,
+                   PictureUse use = PictureUse::kListed) {
   if (with_palette)
     for (int i = kFirstPictureColour; i <= 255; ++i) SetColour(static_cast<uint8_t>(i), 0, 0, 0);
   SelectWriteBank(0);
   PictureInfo info;
   if (!LookUpPicture(name, info)) return;
+  if (row_length == 640) {
+    if (use == PictureUse::kListed)
+      pc::LayerPicture(name, x, y, info.width, info.height);
+    else
+      pc::LayerClear(x, y, x + info.width - 1, y + info.height - 1);
+  }
   DecodeAt(info, x, y, row_length);
   if (with_palette) LoadPalette(info, kFirstPictureColour);
 }
@@ -224,12 +237,17 @@ void ShowScreenPicture(std::string_view name) {
   const bool small_mode = info.width == 320 && info.height == 200;
   if (small_mode) SetMode320x200();
   BlackPalette();
+  pc::LayerScreen(name, pc::ScreenKind::kPicture);
   DecodeScreen(info, small_mode ? 320 : 640);
   LoadPalette(info, 0);
 }
 
 void DrawPicture(std::string_view name, uint16_t x, uint16_t y, bool with_palette) {
   DrawPictureIn(name, x, y, with_palette, 640);
+}
+
+void DrawControlPicture(std::string_view name, uint16_t x, uint16_t y) {
+  DrawPictureIn(name, x, y, false, 640, PictureUse::kUnlisted);
 }
 
 void ViewPicture(std::string_view name) {
@@ -241,14 +259,16 @@ void ViewPicture(std::string_view name) {
   } else if (w <= 320 && h <= 200) {
     SetMode320x200();
     BlackPalette();
+    pc::LayerScreen(name, pc::ScreenKind::kPicture);
     DrawPictureIn(name, static_cast<uint16_t>((320 - w) / 2), static_cast<uint16_t>((200 - h) / 2), false,
                   320);
     LoadPalette(info, 0);
   } else if (w <= 640 && h <= 480) {
     SetGraphicsMode();
     BlackPalette();
+    pc::LayerScreen(name, pc::ScreenKind::kPicture);
     DrawPictureIn(name, static_cast<uint16_t>((640 - w) / 2), static_cast<uint16_t>((480 - h) / 2), false,
-                  640);
+                  640, PictureUse::kUnlisted);
     LoadPalette(info, 0);
   }
   // A picture larger than the screen is not shown; the wait still comes.

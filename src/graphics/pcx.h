@@ -20,6 +20,10 @@ void ShowScreenPicture(std::string_view name);
 // 110..255 are blacked out while it is decoded and then come from the
 // picture; 0..109 are left alone.
 void DrawPicture(std::string_view name, uint16_t x, uint16_t y, bool with_palette);
+// A picture of a control (a button, the slider's knob), drawn as
+// DrawPicture without its palette but not listed among the screen's
+// pictures: it is part of the frame around the text.
+void DrawControlPicture(std::string_view name, uint16_t x, uint16_t y);
 // The picture alone, centred, until a key or a mouse button; F2 saves the
 // entry to disk meanwhile. Returns with the 640x480 mode set again.
 void ViewPicture(std::string_view name);

@@ -7,6 +7,7 @@
 #include "graphics/pointer_shapes.h"
 #include "graphics/screen.h"
 #include "input/input.h"
+#include "platform/text_layer.h"
 
 namespace vk {
 
@@ -53,6 +54,7 @@ void ShowPointer() {
   g_pointer.PointerVisible = true;
   g_pointer.PointerX = MouseX();
   g_pointer.PointerY = MouseY();
+  pc::LayerPointer(true, g_pointer.PointerX + 1, g_pointer.PointerY + 1);
   ForEachPointerPixel([](int i, int j, uint8_t colour, uint16_t x, uint16_t y) {
     g_pointer.PointerSaveArea[i][j] = GetPixel(x, y);
     PutPixel(x, y, colour);
@@ -62,6 +64,7 @@ void ShowPointer() {
 void HidePointer() {
   if (!Input().MousePresent || !g_pointer.PointerVisible) return;
   g_pointer.PointerVisible = false;
+  pc::LayerPointer(false, g_pointer.PointerX + 1, g_pointer.PointerY + 1);
   ForEachPointerPixel(
       [](int i, int j, uint8_t, uint16_t x, uint16_t y) { PutPixel(x, y, g_pointer.PointerSaveArea[i][j]); });
 }
@@ -88,7 +91,7 @@ void SetButton(uint8_t button, bool pressed) {
   HidePointer();
   if (pressed != flag) {
     const PString name = PString(kButtonPicturePrefix) + IntText(button) + (pressed ? "BE.PCX" : "KI.PCX");
-    DrawPicture(name, rect.x1, rect.y1, false);
+    DrawControlPicture(name, rect.x1, rect.y1);
   }
   flag = pressed;
   ShowPointer();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text_layer.h"
 #include "platform/vga.h"
 
 namespace vk {
@@ -81,6 +82,7 @@ uint8_t GetPixel(uint16_t x, uint16_t y) {
 
 void FillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {
   if (x1 > x2 || y1 > y2) return;
+  pc::LayerClear(x1, y1, x2, y2);
   const uint32_t width = uint32_t{x2} - x1 + 1;
   if (width == kRowBytes) {
     // Whole rows lie end to end: one run.

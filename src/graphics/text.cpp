@@ -4,6 +4,7 @@
 
 #include "format/font.h"
 #include "graphics/screen.h"
+#include "platform/text_layer.h"
 #include "platform/vga.h"
 
 namespace vk {
@@ -64,6 +65,7 @@ void PutRow(int32_t offset, uint8_t bits, uint8_t foreground, uint8_t background
 
 void DrawChar(uint16_t x, uint16_t y, uint8_t foreground, uint8_t background, uint8_t code) {
   const uint8_t* glyph = Glyph(code);
+  pc::LayerPutChar(x, y, foreground, background, code);
   // From the bottom row of the cell upwards.
   const int32_t bottom = (int32_t{y} + 14) * kRow + (int32_t{x} - 1);
   const int32_t top = bottom - 15 * kRow;

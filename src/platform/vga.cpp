@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/text_layer.h"
 
 namespace pc {
 
@@ -54,6 +55,7 @@ void EnterMode(VideoMode mode) {
   g_vga.window_position[1] = 0;
   LoadDefaultPalette();
   if (mode == VideoMode::kText) ConsoleResetScreen();
+  LayerReset();
   UpdateWindowMap();
   ++g_vga.change_serial;
 }
@@ -76,6 +78,7 @@ VgaState& Vga() { return g_vga; }
 
 void ResetVga() {
   g_vga = VgaState{};
+  LayerReset();
   UpdateWindowMap();
 }
 

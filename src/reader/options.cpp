@@ -10,6 +10,7 @@
 #include "graphics/text.h"
 #include "input/input.h"
 #include "reader/search.h"
+#include "platform/text_layer.h"
 #include "session/settings.h"
 
 namespace vk {
@@ -23,6 +24,7 @@ constexpr int kTrackLeft = 268, kTrackRight = 525;
 constexpr uint16_t kFieldX = 262, kFieldY = 181;
 constexpr uint16_t kFieldRight = 532, kFieldBottom = 201;
 constexpr size_t kFieldLength = 32;
+constexpr int kFieldCells = 34;  // what a redraw of the field covers
 constexpr uint8_t kMinGrey = 50, kMaxGrey = 253;
 
 // num / den to the nearest integer, halves away from zero (den > 0).
@@ -52,7 +54,7 @@ void DrawKnob() {
   OptionsState& o = Options();
   o.KnobX = KnobXForGrey(Settings().Record.TextGrey);
   SaveKnobBackground();
-  DrawPicture(kKnobPicture, o.KnobX, kKnobY, false);
+  DrawControlPicture(kKnobPicture, o.KnobX, kKnobY);
 }
 
 void SetTextGrey(uint8_t grey) {
@@ -104,7 +106,7 @@ void DragKnob() {
       o.KnobX = static_cast<uint16_t>(x);
       SetTextGrey(GreyForKnobX(x));
       SaveKnobBackground();
-      DrawPicture(kKnobPicture, o.KnobX, kKnobY, false);
+      DrawControlPicture(kKnobPicture, o.KnobX, kKnobY);
     }
     ShowPointer();
   }
@@ -112,7 +114,7 @@ void DragKnob() {
 
 void RedrawField(const PString& text) {
   HidePointer();
-  DrawText(kFieldX, kFieldY, kColourText, 0, PString(34, ' '));
+  DrawText(kFieldX, kFieldY, kColourText, 0, PString(kFieldCells, ' '));
   DrawText(kFieldX, kFieldY, kColourText, 0, text);
   ShowPointer();
 }
@@ -168,7 +170,7 @@ void EditSearchField() {
   o.BlinkCountdown = 0;
   WaitLeftReleased();
   HidePointer();
-  DrawText(kFieldX, kFieldY, 0, 0, PString(34, ' '));
+  DrawText(kFieldX, kFieldY, 0, 0, PString(kFieldCells, ' '));
   ShowPointer();
   uint16_t cursor_x = kFieldX;
   bool leave = false;
@@ -207,6 +209,7 @@ std::optional<Place> ShowOptions() {
   o.Done = false;
   HidePointer();
   DrawPicture(kOptionsPicture, kDialogX, kDialogY, false);
+  pc::LayerSetField("search", kFieldX, kFieldY, kFieldCells);
   DrawKnob();
   ShowPointer();
   DiscardKeys();

@@ -9,6 +9,7 @@
 #include "graphics/pointer.h"
 #include "graphics/screen.h"
 #include "graphics/text.h"
+#include "platform/text_layer.h"
 
 namespace vk {
 
@@ -31,6 +32,7 @@ bool PastEnd() { return g_viewer.EntryPos > EntrySize(); }
 void DrawClippedChar(int column, uint16_t y, uint8_t fg, uint8_t bg, uint8_t code) {
   const int left = CellX(column) - 1;
   if (left >= kScreenWidth) return;
+  pc::LayerPutChar(CellX(column), y, fg, bg, code);
   const uint8_t* glyph = kFontTable + kFontSlotBytes * code;
   for (int r = 0; r < 16; ++r) {
     for (int b = 0; b < 8 && left + b < kScreenWidth; ++b) {
@@ -221,7 +223,9 @@ void ShowTitle(std::string_view s, bool draw) {
   const size_t left = (kTitleBarLength - n) / 2;
   const size_t right = left + (n % 2);
   g_viewer.TitleBar = PString(left, ' ') + text + PString(right, ' ');
-  if (draw) DrawText(kTitleX, kTitleY, kColourYellow, 0, g_viewer.TitleBar);
+  if (!draw) return;
+  DrawText(kTitleX, kTitleY, kColourYellow, 0, g_viewer.TitleBar);
+  pc::LayerSetField("title", kTitleX, kTitleY, kTitleBarLength);
 }
 
 PString PageFieldText(int64_t page, int64_t count) {
@@ -236,6 +240,8 @@ void ShowPageNumber() {
   const PString text = PageFieldText(g_viewer.CurrentPage, g_viewer.PageCount);
   HidePointer();
   DrawText(kPageNumberX, kPageNumberY, kColourYellow, 0, text);
+  pc::LayerSetField("page", kPageNumberX, kPageNumberY, static_cast<int>(kPageFieldCells));
+  pc::LayerSetPage(g_viewer.CurrentPage, g_viewer.PageCount);
   ShowPointer();
 }
 
@@ -281,6 +287,7 @@ void RenderPage() {
   v.LinkCount = 0;
   v.PictureCount = 0;
   bool link_recorded = false;  // the link in progress has a table entry
+  pc::LayerBeginPage();
   HideUiColours();
   ShowPageNumber();
   HidePointer();
@@ -336,6 +343,14 @@ void RenderPage() {
   ++row;
   EraseTextRows(row, kPageRows);
   v.RowCounter = row;
+  for (int i = 1; i <= v.LinkCount; ++i) {
+    const LinkEntry& l = v.PageLinks[static_cast<size_t>(i)];
+    // A link still open at the page's end ends after its text.
+    const bool closed = l.endRow != 0;
+    const int end_column = closed ? l.endColumn : l.startColumn + static_cast<int>(l.text.size());
+    pc::LayerAddLink(l.target, l.page, l.text, CellX(l.startColumn), CellY(l.startRow), CellX(end_column),
+                     CellY(closed ? l.endRow : l.startRow));
+  }
   ShowUiColours();
   for (int i = v.PictureCount - 1; i >= 0; --i) {
     const InlinePicture& p = v.PagePictures[static_cast<size_t>(i)];

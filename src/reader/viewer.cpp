@@ -11,6 +11,7 @@
 #include "graphics/text.h"
 #include "input/input.h"
 #include "platform/clock.h"
+#include "platform/text_layer.h"
 #include "reader/bookmarks.h"
 #include "reader/export.h"
 #include "reader/help.h"
@@ -369,6 +370,8 @@ Place ViewArticle(const Place& at) {
         CharacterCommand(call, command.c);
     }
   }
+  // What the page shows stays, but its links no longer answer.
+  pc::LayerEndPage();
   return call.next;
 }
 

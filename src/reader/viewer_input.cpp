@@ -4,6 +4,7 @@
 #include "graphics/pointer.h"
 #include "graphics/text.h"
 #include "input/input.h"
+#include "platform/text_layer.h"
 #include "reader/page.h"
 #include "session/settings.h"
 
@@ -172,6 +173,8 @@ void DrawLink(uint8_t n, bool selected) {
   const LinkEntry& l = v.PageLinks[n];
   HidePointer();
   DrawText(CellX(l.startColumn), CellY(l.startRow), kColourLink, selected ? kColourLinkBack : 0, l.text);
+  // Every plain drawing is followed by the selection of another link.
+  if (selected) pc::LayerSelectLink(n);
   ShowPointer();
 }
 

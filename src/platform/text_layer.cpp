@@ -1,0 +1,354 @@
+#include "platform/text_layer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "format/codepage.h"
+#include "platform/console.h"
+#include "platform/vga.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+
+struct LayerCell {
+  bool drawn = false;
+  uint8_t code = 0;
+  uint8_t foreground = 0, background = 0;
+  int16_t x = 0, y = 0;
+};
+
+struct LayerField {
+  std::string name;
+  int x = 0, y = 0, length = 0;
+};
+
+struct LayerLink {
+  std::string target, text;  // screen bytes
+  uint16_t page = 0;
+  int x = 0, y = 0, end_x = 0, end_y = 0;
+};
+
+struct LayerState {
+  std::array<LayerCell, kLayerRows * kLayerColumns> cells{};
+  std::vector<LayerField> fields;
+  std::vector<LayerLink> links;
+  int selected_link = 0;
+  std::vector<TextPicture> pictures;
+  std::string screen_name;
+  ScreenKind screen_kind = ScreenKind::kNone;
+  uint16_t page = 0, page_count = 0;
+  bool pointer_visible = false;
+  int pointer_x = 0, pointer_y = 0;
+  uint64_t serial = 1;
+};
+
+LayerState g_layer;
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int ColumnOf(int x) { return FloorDiv(x - kLayerOriginX, kCellWidth); }
+int RowOf(int y) { return FloorDiv(y - kLayerOriginY, kCellHeight); }
+
+LayerCell* CellAt(int x, int y) {
+  const int column = ColumnOf(x), row = RowOf(y);
+  if (column < 0 || column >= kLayerColumns || row < 0 || row >= kLayerRows) return nullptr;
+  return &g_layer.cells[static_cast<size_t>(row * kLayerColumns + column)];
+}
+
+void Changed() { ++g_layer.serial; }
+
+std::string Utf8Of(std::string_view bytes) { return Utf8FromMagazine(bytes); }
+
+void AppendCell(std::string& out, char32_t ch) { AppendUtf8(out, ch == 0 ? U' ' : ch); }
+
+std::string RightTrimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string Trimmed(std::string s) {
+  s = RightTrimmed(std::move(s));
+  const size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+}  // namespace
+
+void LayerReset() {
+  const uint64_t serial = g_layer.serial;
+  g_layer = LayerState{};
+  g_layer.serial = serial + 1;
+}
+
+void LayerPutChar(int x, int y, uint8_t foreground, uint8_t background, uint8_t code) {
+  // The cell covers x-1..x+6: wholly past either edge, nothing shows.
+  if (x + 6 < 0 || x - 1 >= kScreenWidth || y + 14 < 0 || y - 1 >= kScreenHeight) return;
+  LayerCell* cell = CellAt(x, y);
+  if (cell == nullptr) return;
+  // In its own background colour a glyph is a filled cell: a blank.
+  const uint8_t shown = foreground == background ? uint8_t{' '} : code;
+  *cell = LayerCell{true, shown, foreground, background, static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  Changed();
+}
+
+void LayerClear(int x1, int y1, int x2, int y2) {
+  if (x1 > x2 || y1 > y2) return;
+  // A cell with its origin in row r covers y 3 + 16r .. 33 + 16r at most.
+  const int first = std::max(0, RowOf(y1 - 15)), last = std::min(kLayerRows - 1, RowOf(y2 + 1));
+  bool any = false;
+  for (int r = first; r <= last; ++r) {
+    for (int c = 0; c < kLayerColumns; ++c) {
+      LayerCell& cell = g_layer.cells[static_cast<size_t>(r * kLayerColumns + c)];
+      if (!cell.drawn) continue;
+      if (cell.x + 6 < x1 || cell.x - 1 > x2 || cell.y + 14 < y1 || cell.y - 1 > y2) continue;
+      cell = LayerCell{};
+      any = true;
+    }
+  }
+  if (any) Changed();
+}
+
+void LayerPicture(std::string_view name, int x, int y, int width, int height) {
+  LayerClear(x, y, x + width - 1, y + height - 1);
+  auto& pictures = g_layer.pictures;
+  std::erase_if(pictures, [&](const TextPicture& p) {
+    return p.x == x && p.y == y && p.width == width && p.height == height;
+  });
+  pictures.push_back(TextPicture{std::string(name), x, y, width, height});
+  Changed();
+}
+
+void LayerScreen(std::string_view name, ScreenKind kind) {
+  LayerReset();
+  g_layer.screen_name = std::string(name);
+  g_layer.screen_kind = kind;
+}
+
+void LayerSetField(std::string_view name, int x, int y, int length) {
+  auto& fields = g_layer.fields;
+  std::erase_if(fields, [&](const LayerField& f) { return f.name == name; });
+  fields.push_back(LayerField{std::string(name), x, y, length});
+  Changed();
+}
+
+void LayerSetPage(uint16_t page, uint16_t count) {
+  g_layer.page = page;
+  g_layer.page_count = count;
+  Changed();
+}
+
+void LayerBeginPage() {
+  g_layer.links.clear();
+  g_layer.pictures.clear();
+  g_layer.selected_link = 0;
+  Changed();
+}
+
+void LayerEndPage() {
+  g_layer.links.clear();
+  g_layer.selected_link = 0;
+  Changed();
+}
+
+void LayerAddLink(std::string_view target, uint16_t page, std::string_view text, int x, int y, int end_x,
+                  int end_y) {
+  g_layer.links.push_back(LayerLink{std::string(target), std::string(text), page, x, y, end_x, end_y});
+  Changed();
+}
+
+void LayerSelectLink(int number) {
+  if (g_layer.selected_link == number) return;
+  g_layer.selected_link = number;
+  Changed();
+}
+
+void LayerPointer(bool visible, int x, int y) {
+  g_layer.pointer_visible = visible;
+  g_layer.pointer_x = x;
+  g_layer.pointer_y = y;
+}
+
+uint64_t TextLayerSerial() {
+  // The text screen changes through the console, which marks the screen.
+  return Vga().mode == VideoMode::kText ? g_layer.serial + Vga().change_serial : g_layer.serial;
+}
+
+const TextField* TextScreen::field(std::string_view name) const {
+  for (const TextField& f : fields)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+TextScreen SnapshotTextLayer() {
+  TextScreen s;
+  s.serial = TextLayerSerial();
+  if (Vga().mode == VideoMode::kText) {
+    s.text_mode = true;
+    s.rows = kTextRows;
+    s.columns = kTextColumns;
+    s.cells.resize(static_cast<size_t>(s.rows * s.columns));
+    const ConsoleState& console = Console();
+    for (size_t i = 0; i < s.cells.size(); ++i) {
+      const uint8_t ch = console.cells[i].ch, attr = console.cells[i].attr;
+      ScreenCell& cell = s.cells[i];
+      cell.ch = ch == 0 ? U' ' : kCp852ToUnicode[ch];
+      cell.drawn = true;
+      cell.foreground = attr & 0x0F;
+      cell.background = attr >> 4;
+    }
+    return s;
+  }
+  s.rows = kLayerRows;
+  s.columns = kLayerColumns;
+  s.cells.resize(g_layer.cells.size());
+  for (size_t i = 0; i < s.cells.size(); ++i) {
+    const LayerCell& from = g_layer.cells[i];
+    ScreenCell& cell = s.cells[i];
+    if (!from.drawn) continue;
+    cell.ch = kMagazineToUnicode[from.code];
+    cell.drawn = true;
+    cell.foreground = from.foreground;
+    cell.background = from.background;
+    cell.x = from.x;
+    cell.y = from.y;
+  }
+  for (const LayerField& f : g_layer.fields) {
+    TextField field{f.name, RowOf(f.y), ColumnOf(f.x), f.length, {}};
+    for (int i = 0; i < f.length; ++i) {
+      const int c = field.column + i;
+      if (field.row < 0 || field.row >= s.rows || c < 0 || c >= s.columns) continue;
+      AppendCell(field.text, s.at(field.row, c).ch);
+    }
+    s.fields.push_back(std::move(field));
+  }
+  for (const LayerLink& l : g_layer.links) {
+    s.links.push_back(TextLink{Utf8Of(l.target), l.page, Utf8Of(l.text), RowOf(l.y), ColumnOf(l.x),
+                               RowOf(l.end_y), ColumnOf(l.end_x)});
+  }
+  s.selected_link = g_layer.selected_link;
+  s.pictures = g_layer.pictures;
+  s.screen_name = g_layer.screen_name;
+  s.screen_kind = g_layer.screen_kind;
+  s.page = g_layer.page;
+  s.page_count = g_layer.page_count;
+  s.pointer_visible = g_layer.pointer_visible;
+  s.pointer_x = g_layer.pointer_x;
+  s.pointer_y = g_layer.pointer_y;
+  return s;
+}
+
+std::vector<std::string> ScreenLines(const TextScreen& screen) {
+  std::vector<std::string> lines;
+  for (int r = 0; r < screen.rows; ++r) {
+    std::string line;
+    for (int c = 0; c < screen.columns; ++c) AppendCell(line, screen.at(r, c).ch);
+    lines.push_back(RightTrimmed(std::move(line)));
+  }
+  return lines;
+}
+
+std::string_view ScreenKindWord(ScreenKind kind) {
+  switch (kind) {
+    case ScreenKind::kPicture: return "k\xC3\xA9p";
+    case ScreenKind::kAnimation: return "anim\xC3\xA1"
+                                        "ci\xC3\xB3";
+    case ScreenKind::kNone: break;
+  }
+  return {};
+}
+
+namespace {
+
+bool InField(const TextScreen& screen, int row, int column) {
+  for (const TextField& f : screen.fields)
+    if (f.row == row && column >= f.column && column < f.column + f.length) return true;
+  return false;
+}
+
+// The rows from the first to the last that hold text, fields left out.
+std::vector<std::string> BodyLines(const TextScreen& screen) {
+  std::vector<std::string> lines;
+  for (int r = 0; r < screen.rows; ++r) {
+    std::string line;
+    for (int c = 0; c < screen.columns; ++c)
+      AppendCell(line, InField(screen, r, c) ? U' ' : screen.at(r, c).ch);
+    lines.push_back(RightTrimmed(std::move(line)));
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
+  lines.erase(lines.begin(), first);
+  return lines;
+}
+
+std::string Title(const TextScreen& screen) {
+  const TextField* title = screen.field("title");
+  return title == nullptr ? std::string() : Trimmed(title->text);
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+std::string PictureOnly(const TextScreen& screen) {
+  if (screen.screen_kind == ScreenKind::kNone) return {};
+  return screen.screen_name + " (" + std::string(ScreenKindWord(screen.screen_kind)) + ")\n";
+}
+
+}  // namespace
+
+std::string HungarianOfCount(unsigned count) {
+  const std::string digits = std::to_string(count);
+  const int lead = digits[0] - '0';
+  const size_t n = digits.size();
+  // "egy", "öt", "ötven", "ötszáz", "ezer", "ötezer": a vowel in front.
+  const bool vowel = lead == 5 || (lead == 1 && n % 3 == 1);
+  // The ending follows the last word said: the last digit that is not 0.
+  static constexpr bool kBack[2][10] = {
+      // units: nulla egy kettő három négy öt hat hét nyolc kilenc
+      {true, false, false, true, false, false, true, false, true, false},
+      // tens: - tíz húsz harminc negyven ötven hatvan hetven nyolcvan kilencven
+      {true, false, true, true, false, false, true, false, true, false},
+  };
+  bool back = true;  // "nulla", "száz"
+  const unsigned units = count % 10, tens = count / 10 % 10;
+  if (count == 0 || units != 0) {
+    back = kBack[0][units];
+  } else if (tens != 0) {
+    back = kBack[1][tens];
+  } else if (count % 1000 == 0) {
+    back = false;  // "ezer"
+  }
+  return std::string(vowel ? "az " : "a ") + digits + (back ? "-b\xC3\xB3l" : "-b\xC5\x91l");
+}
+
+std::string PageAnnouncement(const TextScreen& screen) {
+  std::string out = Title(screen);
+  if (screen.page_count > 0 && screen.page > 0) {
+    if (!out.empty()) out += ", ";
+    out += std::to_string(screen.page) + ". oldal " + HungarianOfCount(screen.page_count);
+  }
+  return out;
+}
+
+std::string PageText(const TextScreen& screen) {
+  const std::vector<std::string> body = BodyLines(screen);
+  if (body.empty() && screen.fields.empty()) return PictureOnly(screen);
+  const std::string title = Title(screen);
+  std::string out = title.empty() ? std::string() : title + "\n\n";
+  return out + Joined(body);
+}
+
+std::string SpokenText(const TextScreen& screen) {
+  const std::vector<std::string> body = BodyLines(screen);
+  if (body.empty() && screen.fields.empty()) return PictureOnly(screen);
+  const std::string announcement = PageAnnouncement(screen);
+  std::string out = announcement.empty() ? std::string() : announcement + ".\n";
+  return out + Joined(body);
+}
+
+}  // namespace pc
