@@ -60,9 +60,9 @@ LayerCell* CellAt(int x, int y) {
 
 void Changed() { ++g_layer.serial; }
 
-std::string Utf8Of(std::string_view bytes) { return Utf8FromMagazine(bytes); }
+std::string Utf8Of(std::string_view bytes) { return vk::Utf8FromMagazine(bytes); }
 
-void AppendCell(std::string& out, char32_t ch) { AppendUtf8(out, ch == 0 ? U' ' : ch); }
+void AppendCell(std::string& out, char32_t ch) { vk::AppendUtf8(out, ch == 0 ? U' ' : ch); }
 
 std::string RightTrimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -194,7 +194,7 @@ TextScreen SnapshotTextLayer() {
     for (size_t i = 0; i < s.cells.size(); ++i) {
       const uint8_t ch = console.cells[i].ch, attr = console.cells[i].attr;
       ScreenCell& cell = s.cells[i];
-      cell.ch = ch == 0 ? U' ' : kCp852ToUnicode[ch];
+      cell.ch = ch == 0 ? U' ' : vk::kCp852ToUnicode[ch];
       cell.drawn = true;
       cell.foreground = attr & 0x0F;
       cell.background = attr >> 4;
@@ -208,7 +208,7 @@ TextScreen SnapshotTextLayer() {
     const LayerCell& from = g_layer.cells[i];
     ScreenCell& cell = s.cells[i];
     if (!from.drawn) continue;
-    cell.ch = kMagazineToUnicode[from.code];
+    cell.ch = vk::kMagazineToUnicode[from.code];
     cell.drawn = true;
     cell.foreground = from.foreground;
     cell.background = from.background;

@@ -24,7 +24,7 @@ void ExpectCellsMatchPixels(const pc::TextScreen& s) {
       const pc::ScreenCell& cell = s.at(r, c);
       if (!cell.drawn) continue;
       int code = 0;
-      while (code < 256 && pc::kMagazineToUnicode[code] != cell.ch) ++code;
+      while (code < 256 && vk::kMagazineToUnicode[code] != cell.ch) ++code;
       ASSERT_LT(code, 256) << r << "," << c;
       const uint8_t* glyph = vk::kFontTable + vk::kFontSlotBytes * code;
       for (int j = 0; j < 16; ++j) {
