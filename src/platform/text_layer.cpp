@@ -96,11 +96,13 @@ void LayerPutChar(int x, int y, uint8_t foreground, uint8_t background, uint8_t 
 
 void LayerClear(int x1, int y1, int x2, int y2) {
   if (x1 > x2 || y1 > y2) return;
-  // A cell with its origin in row r covers y 3 + 16r .. 33 + 16r at most.
-  const int first = std::max(0, RowOf(y1 - 15)), last = std::min(kLayerRows - 1, RowOf(y2 + 1));
+  // A cell touches the rectangle only if its origin lies within x1-6..x2+1,
+  // y1-14..y2+1: the rows and columns holding such origins.
+  const int first = std::max(0, RowOf(y1 - 14)), last = std::min(kLayerRows - 1, RowOf(y2 + 1));
+  const int left = std::max(0, ColumnOf(x1 - 6)), right = std::min(kLayerColumns - 1, ColumnOf(x2 + 1));
   bool any = false;
   for (int r = first; r <= last; ++r) {
-    for (int c = 0; c < kLayerColumns; ++c) {
+    for (int c = left; c <= right; ++c) {
       LayerCell& cell = g_layer.cells[static_cast<size_t>(r * kLayerColumns + c)];
       if (!cell.drawn) continue;
       if (cell.x + 6 < x1 || cell.x - 1 > x2 || cell.y + 14 < y1 || cell.y - 1 > y2) continue;
