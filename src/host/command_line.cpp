@@ -76,6 +76,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       ok = value(o.play);
     } else if (arg == "--shots") {
       ok = value(o.shots);
+    } else if (arg == "--text-shots") {
+      o.text_shots = true;
     } else if (arg == "--drive-c") {
       ok = value(o.drive_c);
     } else if (arg == "--record") {

@@ -91,6 +91,7 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
       }
     }
     headless.shots_dir = o.shots;
+    headless.text_shots = o.text_shots;
     headless.display = o.display;
     headless.audio = o.audio;
     headless.wav_path = o.wav;

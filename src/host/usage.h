@@ -34,6 +34,9 @@ inline constexpr HostOption kHostOptions[] = {
     {"--headless", "", "", "no window: virtual clock, scripted input"},
     {"--play", "", "FILE", "(headless) replay script to read input from"},
     {"--shots", "", "DIR", "(headless) folder for the script's screenshots"},
+    {"--text-shots", "", "",
+     "(headless) beside each screenshot NAME.png, the screen's text: NAME.txt (its lines, UTF-8) and NAME.json "
+     "(fields, links, pictures, coloured runs)"},
     {"--wav", "", "FILE", "(headless) render the music to a WAV file"},
     {"--timeout", "", "SEC",
      "(headless) end a run that takes longer, as a closed window does, with exit code 124 (default 900)"},

@@ -7,6 +7,7 @@
 #include "host/frame_png.h"
 #include "host/render.h"
 #include "host/signals.h"
+#include "host/text_shot.h"
 #include "os/os.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -113,6 +114,9 @@ void HeadlessHost::DeliverNext(PollKind kind) {
       RenderFrame(frame);
       const std::string path = options_.shots_dir + "/" + event.name + ".png";
       if (!WriteFramePng(path, frame) && failure_.empty()) failure_ = "cannot write screenshot " + path;
+      if (options_.text_shots && !WriteTextShot(options_.shots_dir, event.name, pc::SnapshotTextLayer()) &&
+          failure_.empty())
+        failure_ = "cannot write the text shot " + options_.shots_dir + "/" + event.name;
       break;
     }
     case ScriptEvent::Kind::kClose: pc::RequestQuit(); break;

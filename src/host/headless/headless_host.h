@@ -17,6 +17,7 @@ namespace host {
 struct HeadlessOptions {
   std::vector<ScriptEvent> script;
   std::string shots_dir = ".";
+  bool text_shots = false;  // the text layer beside each screenshot
   bool display = true;
   bool audio = true;
   std::string wav_path;  // empty: audio is opened but not rendered
