@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "format/codepage.h"
+#include "os/os.h"
 
 namespace host {
 
@@ -66,7 +67,7 @@ void AppendRuns(std::string& out, const pc::TextScreen& s) {
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = os::OpenStream(path, "wb");
   if (file == nullptr) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
