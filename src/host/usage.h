@@ -70,6 +70,8 @@ inline constexpr KeyHelp kKeys[] = {
     {"Esc", "ask to quit"},
     {"Alt+Enter", "fullscreen on and off (window)"},
     {"F12, PrintScreen", "save a screenshot into the pictures folder (window)"},
+    {"Ctrl+C", "copy the page's text to the clipboard (window)"},
+    {"F8", "read the page aloud, on and off (window, web page)"},
 };
 
 struct ExitCode {

@@ -44,6 +44,7 @@ struct LayerState {
   bool pointer_visible = false;
   int pointer_x = 0, pointer_y = 0;
   uint64_t serial = 1;
+  uint64_t page_serial = 1;
 };
 
 LayerState g_layer;
@@ -78,9 +79,10 @@ std::string Trimmed(std::string s) {
 }  // namespace
 
 void LayerReset() {
-  const uint64_t serial = g_layer.serial;
+  const uint64_t serial = g_layer.serial, page_serial = g_layer.page_serial;
   g_layer = LayerState{};
   g_layer.serial = serial + 1;
+  g_layer.page_serial = page_serial + 1;
 }
 
 void LayerPutChar(int x, int y, uint8_t foreground, uint8_t background, uint8_t code) {
@@ -143,6 +145,7 @@ void LayerSetPage(uint16_t page, uint16_t count) {
 }
 
 void LayerBeginPage() {
+  ++g_layer.page_serial;
   g_layer.links.clear();
   g_layer.pictures.clear();
   g_layer.selected_link = 0;
@@ -177,6 +180,8 @@ uint64_t TextLayerSerial() {
   // The text screen changes through the console, which marks the screen.
   return Vga().mode == VideoMode::kText ? g_layer.serial + Vga().change_serial : g_layer.serial;
 }
+
+uint64_t TextLayerPageSerial() { return g_layer.page_serial; }
 
 const TextField* TextScreen::field(std::string_view name) const {
   for (const TextField& f : fields)

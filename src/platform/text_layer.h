@@ -113,6 +113,9 @@ struct TextScreen {
 TextScreen SnapshotTextLayer();
 // Bumped by every change of the layer (and of the text screen).
 uint64_t TextLayerSerial();
+// Bumped when a new screen begins: a page drawn, a full-screen picture or
+// animation, a mode set. Hosts that follow pages (reading aloud) watch it.
+uint64_t TextLayerPageSerial();
 
 // ---- Views of the record ----
 

@@ -14,6 +14,7 @@
 #include "host/signals.h"
 #include "os/os.h"
 #include "platform/host.h"
+#include "platform/text_layer.h"
 
 namespace host {
 
@@ -259,7 +260,9 @@ void SdlHost::Pump() {
   }
 }
 
-void SdlHost::Idle(PollKind) {
+void SdlHost::Idle(PollKind kind) {
+  // Waiting for a key: the page on screen is complete.
+  if (kind == PollKind::kKeyboard) read_aloud_.Follow();
   // Waits from 1 ms up to kLongestIdleUs while the program finds nothing
   // new; every wait ends early at the next event. A hidden window presents
   // nothing, so a pending frame is no reason to wake.
@@ -326,6 +329,21 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat == 0) TakeScreenshot();
     return;
   }
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  if (ctrl && sym == SDLK_c) {
+    // Copying is the window's: the program never sees Ctrl+C.
+    if (key.repeat == 0) CopyPageText();
+    return;
+  }
+  if (sym == SDLK_F8) {
+    // F8 is a key the program ignores and no desktop or browser takes: it
+    // switches reading aloud.
+    if (key.repeat == 0) {
+      std::printf("vk14: %s\n", read_aloud_.Toggle().c_str());
+      std::fflush(stdout);
+    }
+    return;
+  }
   const std::optional<pc::BiosKey> bios = KeyFromPhysical(PhysicalKeyName(sym), alt);
   if (!bios) return;
   Record("key " + NameOfKey(*bios));
@@ -351,6 +369,11 @@ void SdlHost::TakeScreenshot() {
   }
   std::printf("vk14: screenshot saved to %s\n", path.c_str());
   std::fflush(stdout);
+}
+
+void SdlHost::CopyPageText() {
+  const std::string text = pc::PageText(pc::SnapshotTextLayer());
+  if (SDL_SetClipboardText(text.c_str()) != 0) std::fprintf(stderr, "vk14: nothing copied: %s\n", SDL_GetError());
 }
 
 void SdlHost::MouseToScreen(int window_x, int window_y, int& x, int& y) {

@@ -13,6 +13,7 @@
 
 #include "host/pacing.h"
 #include "host/render.h"
+#include "host/sdl/speech.h"
 #include "host/viewport.h"
 #include "platform/host.h"
 
@@ -58,6 +59,7 @@ class SdlHost final : public pc::Host {
   void MouseToScreen(int window_x, int window_y, int& x, int& y);
   void Draw(bool forced);
   void TakeScreenshot();
+  void CopyPageText();
   void Record(const std::string& line);
   void Verbose(const std::string& line) const;
   static void AudioTrampoline(void* user, Uint8* stream, int length);
@@ -80,6 +82,8 @@ class SdlHost final : public pc::Host {
   pc::AudioCallback audio_callback_ = nullptr;
   void* audio_user_ = nullptr;
   int audio_channels_ = 2;
+
+  ReadAloud read_aloud_;
 
   FILE* record_ = nullptr;
   uint64_t last_record_us_ = 0;
