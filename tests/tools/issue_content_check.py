@@ -11,7 +11,8 @@ Checks the texts of issue/text (UTF-8 sources) and the built issue folder:
   - the NFO: every file it names is shipped beside the data file, every
     shipped data file and module is named, and the counts it gives match.
   - references: every link target and inline picture is an entry of the
-    issue, a shipped module or one of the reader's own targets.
+    issue, a shipped module or one of the reader's own targets, and a link
+    to a page of a text names a page the text has.
   - no paragraph of one text is repeated in another.
   - no line reaches past column 78 (columns 78 and 79 fall off the screen).
 Prints every fault with file and line; exits 1 on any.
@@ -25,6 +26,7 @@ import sys
 ESC = "\u2229"  # the markup escape as the UTF-8 sources write it
 MARKUP = re.compile(ESC + r"(?:'[^']*'|\"[^\"]*\"|[0-5]|" + ESC + ")")
 LINK = re.compile(ESC + r"'([^':']*)(?::[^']*)?'")
+LINK_PAGE = re.compile(ESC + r"'([^':']*):\s*(\d+)'")
 PICTURE = re.compile(ESC + r"\"([^\"]*)\"")
 LISTING = re.compile(r"^ {2,}" + ESC + r"2.*" + ESC + r"0\s*$")
 # A word: letters, digits and per cents ("90%-ot"), hyphens and dots inside.
@@ -111,6 +113,13 @@ def check_spelling(texts, words_file):
         fault(where.get(word, "?"), f"unknown word '{word}'")
 
 
+def pages_of(lines):
+    # 18 body lines a page; the title line is no part of the body, and a
+    # final line end starts no line of its own.
+    body = len(lines) - 1 - (1 if lines and lines[-1] == "" else 0)
+    return max(1, -(-body // 18))
+
+
 def check_references(texts, entries, modules):
     known = set(entries) | set(modules) | SPECIAL_TARGETS
     for name, lines in texts.items():
@@ -118,6 +127,11 @@ def check_references(texts, entries, modules):
             for target in LINK.findall(line) + PICTURE.findall(line):
                 if target.upper()[:12] not in known:
                     fault(f"text/{name}:{n}", f"'{target}' is no entry of the issue")
+            for target, page in LINK_PAGE.findall(line):
+                target = target.upper()[:12]
+                if target in texts and int(page) > pages_of(texts[target]):
+                    fault(f"text/{name}:{n}", f"link to page {page} of {target}, which has "
+                          f"{pages_of(texts[target])}")
 
 
 def check_paragraphs(texts):
