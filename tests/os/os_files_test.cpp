@@ -283,7 +283,8 @@ TEST(OsPlaces, ExecutableAndCurrentFolderAreRealFolders) {
 
 #ifndef _WIN32
 // Links are only made by users on POSIX systems; Windows needs a privilege
-// for them that tests do not have.
+// for them that tests do not have, and Wine 8 makes its links as POSIX links
+// that its own calls then neither open as links nor as files.
 TEST(OsFiles, LinksAreSeenAndNeverWrittenThrough) {
   const std::string dir = FreshFolder("links");
   WriteFile(dir + "/REAL", "real");
