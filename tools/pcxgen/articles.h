@@ -14,5 +14,6 @@ void AddHardwarePictures(std::vector<Picture>& out);     // MONITOR, NYOMTATO, M
 void AddLessonPictures(std::vector<Picture>& out);       // KOCKA, FA, SZINEK, KIGYO, TRACKER, HULLAM
 void AddPlayPictures(std::vector<Picture>& out);         // MOKUS, SAKK, KALOZ, VIRUS, TEGLA, TENGER
 void AddWorldPictures(std::vector<Picture>& out);        // TERKEP, FOCI, HOLD, CSAPO, VILLAM, SZKENNER
+void AddScreenPictures(std::vector<Picture>& out);       // BUNKER, GRAFVERS, SARKFENY, ALLOMAS
 
 }  // namespace art

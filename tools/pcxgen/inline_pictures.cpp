@@ -238,6 +238,7 @@ std::vector<Picture> ArticlePictures() {
   AddLessonPictures(out);
   AddPlayPictures(out);
   AddWorldPictures(out);
+  AddScreenPictures(out);
   return out;
 }
 
