@@ -1,8 +1,16 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "pictures.h"
 
 namespace art {
+
+// The pirate ship by hand, for the game test and the competition's painting:
+// masts m, the flag F with its skull W, sails s lit and S shaded, the hull h
+// and its keel H, lit windows y, gun ports k.
+extern const std::array<std::string_view, 19> kPirateShip;
 
 void AddLinkPictures(std::vector<Picture>& out);
 void AddInlinePictures(std::vector<Picture>& out);

@@ -19,36 +19,36 @@ IndexedImage DrawPcCase() {
   for (int x = 10; x < 108; ++x) Fill(img, x, 120, x, 123, Tone(kGray, 0.08));  // its shadow
   DrawSprite(img, 7, 2, 4,
              {
-                 "..kkkkkkkkkkkkkkkkkkkk..",
-                 ".kllllllllllllllllllllk.",
-                 ".klwwwwwwwwwwwwwwwwwwdk.",
-                 ".klwkkkkkkkkkkkkkkkkwdk.",
-                 ".klwkbbbbbbbbbbbbbbkwdk.",
-                 ".klwkbffffffffffffbkwdk.",
-                 ".klwkbbbbbbbbbbbsbbkwdk.",
-                 ".klwkkkkkkkkkkkkkkkkwdk.",
-                 ".klwwwwwwwwwwwwwwwwwwdk.",
-                 ".klwkkkkkkkkkkkkkkkkwdk.",
-                 ".klwkddddddddddddddkwdk.",
-                 ".klwkdwwwwwwwwwwwwdkwdk.",
-                 ".klwkddddddddddddddkwdk.",
-                 ".klwkkkkkkkkkkkkkkkkwdk.",
-                 ".klwwwwwwwwwwwwwwwwwwdk.",
-                 ".klwwwwkkkkkkkkkkwwwwdk.",
-                 ".klwwwwkffffffffkwwwwdk.",
-                 ".klwwwwkkkkkkksskwwwwdk.",
-                 ".klwwwwwwwwwwwwwwwwwwdk.",
-                 ".klwwkkkkkkkkwwwwwwwwdk.",
-                 ".klwwkRRkRRkkwgwywrwwdk.",
-                 ".klwwkRkkRkkkwwwwwwwwdk.",
-                 ".klwwkRRkRRkkwwwwwwwwdk.",
-                 ".klwwkkkkkkkkwwwwwwwwdk.",
-                 ".klwwwwwwwwwwwwwwwwwwdk.",
-                 ".klwwwsswwsswwwwwPPPwdk.",
-                 ".klwwwwwwwwwwwwwwPPPwdk.",
-                 ".klwdwdwdwdwdwdwdwdwwdk.",
-                 ".kddddddddddddddddddddk.",
-                 "..kkkkkkkkkkkkkkkkkkkk..",
+                 "..kkkkkkkkkkkkkkkkkkkk..",  //
+                 ".kllllllllllllllllllllk.",  //
+                 ".klwwwwwwwwwwwwwwwwwwdk.",  //
+                 ".klwkkkkkkkkkkkkkkkkwdk.",  //
+                 ".klwkbbbbbbbbbbbbbbkwdk.",  //
+                 ".klwkbffffffffffffbkwdk.",  //
+                 ".klwkbbbbbbbbbbbsbbkwdk.",  //
+                 ".klwkkkkkkkkkkkkkkkkwdk.",  //
+                 ".klwwwwwwwwwwwwwwwwwwdk.",  //
+                 ".klwkkkkkkkkkkkkkkkkwdk.",  //
+                 ".klwkddddddddddddddkwdk.",  //
+                 ".klwkdwwwwwwwwwwwwdkwdk.",  //
+                 ".klwkddddddddddddddkwdk.",  //
+                 ".klwkkkkkkkkkkkkkkkkwdk.",  //
+                 ".klwwwwwwwwwwwwwwwwwwdk.",  //
+                 ".klwwwwkkkkkkkkkkwwwwdk.",  //
+                 ".klwwwwkffffffffkwwwwdk.",  //
+                 ".klwwwwkkkkkkksskwwwwdk.",  //
+                 ".klwwwwwwwwwwwwwwwwwwdk.",  //
+                 ".klwwkkkkkkkkwwwwwwwwdk.",  //
+                 ".klwwkRRkRRkkwgwywrwwdk.",  //
+                 ".klwwkRkkRkkkwwwwwwwwdk.",  //
+                 ".klwwkRRkRRkkwwwwwwwwdk.",  //
+                 ".klwwkkkkkkkkwwwwwwwwdk.",  //
+                 ".klwwwwwwwwwwwwwwwwwwdk.",  //
+                 ".klwwwsswwsswwwwwPPPwdk.",  //
+                 ".klwwwwwwwwwwwwwwPPPwdk.",  //
+                 ".klwdwdwdwdwdwdwdwdwwdk.",  //
+                 ".kddddddddddddddddddddk.",  //
+                 "..kkkkkkkkkkkkkkkkkkkk..",  //
              },
              {{'k', Tone(kGray, 0.12)},
               {'l', Tone(kSkin, 0.97)},
@@ -76,32 +76,32 @@ IndexedImage DrawMouse() {
   for (int y = 0; y < 6; ++y) Fill(img, 45, y, 48, y, Tone(kGray, 0.2));  // the cable from the top
   DrawSprite(img, 7, 2, 4,
              {
-                 ".........cc.........",
-                 ".........cc.........",
-                 ".........cc.........",
-                 ".....kkkkkkkkkk.....",
-                 "...kkwwwwkkwwwwkk...",
-                 "..kwwwwwwkkwwwwwwk..",
-                 ".kwlllwwwkkwwwdddwk.",
-                 ".kwlwwwwwkkwwwwwdwk.",
-                 "kwlwwwwwwkkwwwwwwdwk",
-                 "kwlwwwwwwkkwwwwwwdwk",
-                 "kwwwwwwwwkkwwwwwwwwk",
-                 "kkkkkkkkkkkkkkkkkkkk",
-                 "kwwwwwwwwwwwwwwwwwwk",
-                 "kwlwwwwwwwwwwwwwwdwk",
-                 "kwlwwwwwwwwwwwwwwdwk",
-                 "kwwwwwwwwwwwwwwwwdwk",
-                 "kwwwwwwwwwwwwwwwwwwk",
-                 "kwwwwwwwwwwwwwwwwwwk",
-                 "kwwwwwwwwwwwwwwwwwwk",
-                 "kwwwwwwwwwwwwwwwwwwk",
-                 "kdwwwwwwwwwwwwwwwwdk",
-                 ".kdwwwwwwwwwwwwwwdk.",
-                 ".kddwwwwwwwwwwwwddk.",
-                 "..kdddwwwwwwwwdddk..",
-                 "...kkddddddddddkk...",
-                 ".....kkkkkkkkkk.....",
+                 ".........cc.........",  //
+                 ".........cc.........",  //
+                 ".........cc.........",  //
+                 ".....kkkkkkkkkk.....",  //
+                 "...kkwwwwkkwwwwkk...",  //
+                 "..kwwwwwwkkwwwwwwk..",  //
+                 ".kwlllwwwkkwwwdddwk.",  //
+                 ".kwlwwwwwkkwwwwwdwk.",  //
+                 "kwlwwwwwwkkwwwwwwdwk",  //
+                 "kwlwwwwwwkkwwwwwwdwk",  //
+                 "kwwwwwwwwkkwwwwwwwwk",  //
+                 "kkkkkkkkkkkkkkkkkkkk",  //
+                 "kwwwwwwwwwwwwwwwwwwk",  //
+                 "kwlwwwwwwwwwwwwwwdwk",  //
+                 "kwlwwwwwwwwwwwwwwdwk",  //
+                 "kwwwwwwwwwwwwwwwwdwk",  //
+                 "kwwwwwwwwwwwwwwwwwwk",  //
+                 "kwwwwwwwwwwwwwwwwwwk",  //
+                 "kwwwwwwwwwwwwwwwwwwk",  //
+                 "kwwwwwwwwwwwwwwwwwwk",  //
+                 "kdwwwwwwwwwwwwwwwwdk",  //
+                 ".kdwwwwwwwwwwwwwwdk.",  //
+                 ".kddwwwwwwwwwwwwddk.",  //
+                 "..kdddwwwwwwwwdddk..",  //
+                 "...kkddddddddddkk...",  //
+                 ".....kkkkkkkkkk.....",  //
              },
              {{'c', Tone(kGray, 0.2)},
               {'k', Tone(kGray, 0.1)},
@@ -120,29 +120,29 @@ IndexedImage DrawPortrait() {
       Put(img, x, y, Tone(kBlueH, 0.06 + 0.3 * std::max(0.0, (x - 30) / 80.0) * (1 - y / 200.0)));
   DrawSprite(img, 7, 14, 4,
              {
-                 "........hhhhhhhh........",
-                 "......hhHHHHHHHHhh......",
-                 ".....hHHHHHHHHHHHHh.....",
-                 "....hHHhhHHHHHHhhHHh....",
-                 "....hhhhhhhhhhhhhhhh....",
-                 "....hhSSSSSSSSSSSShh....",
-                 "....hsSSSSSSSSSSSSsh....",
-                 "...dhsSSSSSSSSSSSSshd...",
-                 "...dsggggggSSggggggsd...",
-                 "...dsgeepeggggepeegsd...",
-                 "...dsggggggSSggggggsd...",
-                 "....sSSSSSSSSSSSSSSs....",
-                 "....sSSSSSSddSSSSSSs....",
-                 "....sSSSSSddddSSSSSs....",
-                 ".....sSSSSSSSSSSSSs.....",
-                 ".....sSSSmmmmmmSSSs.....",
-                 "......sSSSSSSSSSSs......",
-                 ".......ssSSSSSSss.......",
-                 "........dddddddd........",
-                 "....ttttTTddddTTtttt....",
-                 "..ttttTTTTTTTTTTTTtttt..",
-                 ".tttTTTTTTTTTTTTTTTTttt.",
-                 "ttttTTTTTyyyyyyTTTTTtttt",
+                 "........hhhhhhhh........",  //
+                 "......hhHHHHHHHHhh......",  //
+                 ".....hHHHHHHHHHHHHh.....",  //
+                 "....hHHhhHHHHHHhhHHh....",  //
+                 "....hhhhhhhhhhhhhhhh....",  //
+                 "....hhSSSSSSSSSSSShh....",  //
+                 "....hsSSSSSSSSSSSSsh....",  //
+                 "...dhsSSSSSSSSSSSSshd...",  //
+                 "...dsggggggSSggggggsd...",  //
+                 "...dsgeepeggggepeegsd...",  //
+                 "...dsggggggSSggggggsd...",  //
+                 "....sSSSSSSSSSSSSSSs....",  //
+                 "....sSSSSSSddSSSSSSs....",  //
+                 "....sSSSSSddddSSSSSs....",  //
+                 ".....sSSSSSSSSSSSSs.....",  //
+                 ".....sSSSmmmmmmSSSs.....",  //
+                 "......sSSSSSSSSSSs......",  //
+                 ".......ssSSSSSSss.......",  //
+                 "........dddddddd........",  //
+                 "....ttttTTddddTTtttt....",  //
+                 "..ttttTTTTTTTTTTTTtttt..",  //
+                 ".tttTTTTTTTTTTTTTTTTttt.",  //
+                 "ttttTTTTTyyyyyyTTTTTtttt",  //
              },
              {{'h', Tone(kOrange, 0.18)},
               {'H', Tone(kOrange, 0.32)},

@@ -43,7 +43,7 @@ IndexedImage DrawMonitor() {
   }
   Fill(img, 28, 64, 40, 68, Tone(kRedH, 0.6));
   DrawLabel(img, 84, 76, "SVGA", Tone(kSkin, 0.4));
-  Disc(img, 20, 80, 2, Tone(kGreenH, 0.8));  // power lamp
+  Disc(img, 20, 80, 2, Tone(kGreenH, 0.8));                                                  // power lamp
   for (int k = 0; k < 3; ++k) Fill(img, 30 + k * 9, 79, 35 + k * 9, 81, Tone(kSkin, 0.45));  // knobs
   // Neck and the tilt-and-swivel foot.
   Fill(img, 52, 87, 73, 94, Tone(kSkin, 0.5));
@@ -72,7 +72,7 @@ IndexedImage DrawPrinter() {
   Panel(img, 6, 40, 135, 84, kSkin, 0.78);
   Fill(img, 22, 40, 119, 48, Tone(kGray, 0.2));  // the slot with the print head
   Fill(img, 60, 42, 72, 47, Tone(kGray, 0.55));
-  Disc(img, 6, 56, 6, Tone(kGray, 0.3));        // platen knob
+  Disc(img, 6, 56, 6, Tone(kGray, 0.3));  // platen knob
   Disc(img, 6, 56, 3, Tone(kGray, 0.55));
   Fill(img, 14, 88, 128, 90, Tone(kGray, 0.12));  // its shadow
   for (int k = 0; k < 4; ++k) {
@@ -142,7 +142,8 @@ IndexedImage DrawNotebook() {
   Panel(img, 18, 2, 107, 56, kGray, 0.3);
   for (int y = 7; y <= 51; ++y)
     Fill(img, 24, y, 101, y, Tone(kCyanH, 0.45 - (y - 7) / 250.0 + ((y / 3) % 2 ? 0.02 : 0)));
-  for (int r = 0; r < 5; ++r) Fill(img, 28, 11 + r * 8, 28 + 30 + (r * 17) % 35, 13 + r * 8, Tone(kCyanH, 0.2));
+  for (int r = 0; r < 5; ++r)
+    Fill(img, 28, 11 + r * 8, 28 + 30 + (r * 17) % 35, 13 + r * 8, Tone(kCyanH, 0.2));
   // The base in perspective with the keys and the trackball.
   for (int y = 57; y <= 86; ++y) {
     const int inset = (86 - y) / 2;

@@ -28,7 +28,8 @@ IndexedImage DrawCube() {
     v[i][1] = 55 + y1 * d * 0.95;
     v[i][2] = z2;
   }
-  const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+  const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                           {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
   const Hue hues[6] = {kRedH, kGreenH, kBlueH, kYellow, kPurple, kCyanH};
   // Hidden edges first, dashed.
   const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
@@ -58,8 +59,8 @@ IndexedImage DrawCube() {
     for (int k = 0; k < 4; ++k) {
       const auto* p = v[faces[f][k]];
       const auto* q = v[faces[f][(k + 1) % 4]];
-      Line(img, static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(q[0]), static_cast<int>(q[1]),
-           kPure);
+      Line(img, static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(q[0]),
+           static_cast<int>(q[1]), kPure);
     }
   }
   return img;
@@ -73,7 +74,8 @@ void Branch(IndexedImage& img, double x, double y, double len, double angle, int
   for (int k = 0; k <= static_cast<int>(len * 2); ++k) {
     const double t = k / (len * 2);
     const double px = x + (x2 - x) * t, py = y + (y2 - y) * t;
-    const uint8_t c = depth > 3 ? Tone(kOrange, 0.2 + depth * 0.02) : Tone(kGreenH, 0.35 + (4 - depth) * 0.15);
+    const uint8_t c =
+        depth > 3 ? Tone(kOrange, 0.2 + depth * 0.02) : Tone(kGreenH, 0.35 + (4 - depth) * 0.15);
     Disc(img, static_cast<int>(px), static_cast<int>(py), static_cast<int>(thick), c);
   }
   if (depth == 0) return;
@@ -96,10 +98,22 @@ IndexedImage DrawTree() {
 // on them, one cell each, and the redefined letters of the lesson.
 IndexedImage DrawTextColours() {
   IndexedImage img = InlineCanvas(142, 94);
-  const uint8_t cga[16] = {kInk,          Tone(kBlueH, 0.4),  Tone(kGreenH, 0.4), Tone(kCyanH, 0.4),
-                           Tone(kRedH, 0.4), Tone(kPurple, 0.4), Tone(kOrange, 0.3), Tone(kGray, 0.7),
-                           Tone(kGray, 0.4), Tone(kBlueH, 0.75), Tone(kGreenH, 0.75), Tone(kCyanH, 0.75),
-                           Tone(kRedH, 0.75), Tone(kPurple, 0.75), Tone(kYellow, 0.85), kPure};
+  const uint8_t cga[16] = {kInk,
+                           Tone(kBlueH, 0.4),
+                           Tone(kGreenH, 0.4),
+                           Tone(kCyanH, 0.4),
+                           Tone(kRedH, 0.4),
+                           Tone(kPurple, 0.4),
+                           Tone(kOrange, 0.3),
+                           Tone(kGray, 0.7),
+                           Tone(kGray, 0.4),
+                           Tone(kBlueH, 0.75),
+                           Tone(kGreenH, 0.75),
+                           Tone(kCyanH, 0.75),
+                           Tone(kRedH, 0.75),
+                           Tone(kPurple, 0.75),
+                           Tone(kYellow, 0.85),
+                           kPure};
   const char* glyphs = "VORNIKAL14#$@&*!";
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 16; ++col) {
@@ -130,8 +144,8 @@ IndexedImage DrawSnake() {
   DrawLabel(img, 4, -2, "PONT: 0140 SZINT: 3", Tone(kYellow, 0.85), TextStyle{1, 8, -1, -1});
   // The body as a path of cells, the head a bright block.
   const int path[][2] = {{8, 10}, {9, 10}, {10, 10}, {11, 10}, {12, 10}, {12, 9}, {12, 8}, {13, 8},
-                         {14, 8}, {15, 8}, {16, 8}, {17, 8}, {18, 8}, {18, 7}, {18, 6}, {18, 5},
-                         {19, 5}, {20, 5}, {21, 5}, {22, 5}, {23, 5}, {24, 5}, {25, 5}, {25, 6}};
+                         {14, 8}, {15, 8}, {16, 8},  {17, 8},  {18, 8},  {18, 7}, {18, 6}, {18, 5},
+                         {19, 5}, {20, 5}, {21, 5},  {22, 5},  {23, 5},  {24, 5}, {25, 5}, {25, 6}};
   const int n = static_cast<int>(std::size(path));
   for (int i = 0; i < n; ++i) {
     const int x = path[i][0] * cw + 4, y = path[i][1] * ch + 14;
@@ -162,7 +176,8 @@ IndexedImage DrawTracker() {
   for (int row = 0; row < 6; ++row) {
     const int y = 28 + row * 13;
     if (row == 2) Fill(img, 2, y, 155, y + 11, Tone(kBlueH, 0.45));
-    const char num[3] = {static_cast<char>('0' + (row + 14) / 10), static_cast<char>('0' + (row + 14) % 10), 0};
+    const char num[3] = {static_cast<char>('0' + (row + 14) / 10), static_cast<char>('0' + (row + 14) % 10),
+                         0};
     DrawLabel(img, 1, y - 2, num, Tone(kYellow, 0.7), TextStyle{1, 6, -1, -1});
     for (int ch = 0; ch < 4; ++ch) {
       const char* n = ch == 3 ? drums[row] : notes[(row + ch * 2) % 11];
@@ -185,7 +200,7 @@ IndexedImage DrawWaves() {
     int prev = base;
     for (int x = 0; x < 142; ++x) {
       const double ph = x / 28.0 * 2 * kPi;
-      double v = wave == 0 ? (std::sin(ph) >= 0 ? 1 : -1)
+      double v = wave == 0   ? (std::sin(ph) >= 0 ? 1 : -1)
                  : wave == 1 ? 2 / kPi * std::asin(std::sin(ph))
                              : std::sin(ph);
       const int y = base - static_cast<int>(std::lround(v * 8));

@@ -12,6 +12,28 @@
 
 namespace art {
 
+const std::array<std::string_view, 19> kPirateShip = {
+    "............m",            //
+    "............mFFFFF",       //
+    "............mFFWFF",       //
+    "............mFFFFF",       //
+    ".....m......m",            //
+    "....sssss...m",            //
+    "...sssssss..ssssss",       //
+    "...sSsssss.sssssssss",     //
+    "..sSssssss.sSssssssss",    //
+    "..sSssssss.sSssssssss",    //
+    "..ssssssss.sSssssssss",    //
+    "...sssssss.sssssssss",     //
+    ".....m.....sssssssss",     //
+    ".....m......m",            //
+    "hhh..m......m.......hhh",  //
+    ".hhhhhhhhhhhhhhhhhhhhh",   //
+    ".hHyHHyHHkHHkHHkHHyHh",    //
+    "..hhhhhhhhhhhhhhhhhhh",    //
+    "...HHHHHHHHHHHHHHHHH",     //
+};
+
 namespace {
 
 using namespace inl;
@@ -41,9 +63,7 @@ IndexedImage DrawSquirrelGame() {
       const char t = kLevel[row][static_cast<size_t>(col)];
       Fill(img, x, y, x + 7, y + 7, Tone(kCyanH, 0.75 - row * 0.02));  // sky
       switch (t) {
-        case 'c':
-          Disc(img, x + 4, y + 4, 4, kPure);
-          break;
+        case 'c': Disc(img, x + 4, y + 4, 4, kPure); break;
         case '#': {
           const bool top = row == 0 || kLevel[row - 1][static_cast<size_t>(col)] != '#';
           Fill(img, x, y, x + 7, y + 7, Tone(kOrange, 0.35));
@@ -66,14 +86,9 @@ IndexedImage DrawSquirrelGame() {
           Frame(img, x, y, x + 7, y + 7, Tone(kOrange, 0.3));
           DrawLabel(img, x, y - 4, "?", Tone(kOrange, 0.3));
           break;
-        case 'L':
-          Disc(img, x + 4, y + 4, 5, Tone(kGreenH, 0.4 + ((row + col) % 3) * 0.08));
-          break;
-        case 'T':
-          Fill(img, x + 2, y, x + 5, y + 7, Tone(kOrange, 0.25));
-          break;
-        default:
-          break;
+        case 'L': Disc(img, x + 4, y + 4, 5, Tone(kGreenH, 0.4 + ((row + col) % 3) * 0.08)); break;
+        case 'T': Fill(img, x + 2, y, x + 5, y + 7, Tone(kOrange, 0.25)); break;
+        default: break;
       }
     }
   // The nuts to collect and the hedgehog on patrol.
@@ -88,21 +103,21 @@ IndexedImage DrawSquirrelGame() {
   // Matyi himself, mid-jump.
   DrawSprite(img, 5 * 8, 8 * 8 - 6, 1,
              {
-                 "...........o.o..",
-                 "...tttt...obbo..",
-                 "..tTTTTt..obbbo.",
-                 ".tTTttTTt.obkbbo",
-                 ".tTt..tTt.obbbbw",
-                 ".tTt..tTtobbbboo",
-                 ".tTt.tTTobbbbo..",
-                 "..tTtTTobbbbbo..",
-                 "...tTTobbbwwbo..",
-                 "....tobbbwwwbo..",
-                 "....obbbbwwwbo..",
-                 "....obbbbwwbbo..",
-                 "....obbbbbbboo..",
-                 ".....obbobbbo...",
-                 ".....ooo.ooo....",
+                 "...........o.o..",  //
+                 "...tttt...obbo..",  //
+                 "..tTTTTt..obbbo.",  //
+                 ".tTTttTTt.obkbbo",  //
+                 ".tTt..tTt.obbbbw",  //
+                 ".tTt..tTtobbbboo",  //
+                 ".tTt.tTTobbbbo..",  //
+                 "..tTtTTobbbbbo..",  //
+                 "...tTTobbbwwbo..",  //
+                 "....tobbbwwwbo..",  //
+                 "....obbbbwwwbo..",  //
+                 "....obbbbwwbbo..",  //
+                 "....obbbbbbboo..",  //
+                 ".....obbobbbo...",  //
+                 ".....ooo.ooo....",  //
              },
              {{'o', Tone(kOrange, 0.12)},
               {'b', Tone(kOrange, 0.55)},
@@ -128,13 +143,16 @@ IndexedImage DrawChess() {
   struct Piece {
     std::initializer_list<std::string_view> rows;
   };
-  const Piece king{{"...oo...", "..oooo..", "...oo...", ".oooooo.", ".offffo.", "..offo..", "..offo..", ".offffo.",
-                    "oooooooo"}};
-  const Piece queen{{"o..oo..o", "oo.oo.oo", ".offffo.", ".offffo.", "..offo..", "..offo..", ".offffo.", "oooooooo"}};
-  const Piece rook{{"o.oo.o.o", "oooooooo", ".offffo.", ".offffo.", ".offffo.", ".offffo.", "offffffo", "oooooooo"}};
-  const Piece knight{{"..oo....", ".offoo..", "offfffo.", "offofffo", ".oo.offo", "...offfo", "..offffo", ".offfffo",
-                      "oooooooo"}};
-  const Piece bishop{{"...oo...", "..offo..", ".offofo.", ".offffo.", "..offo..", "..offo..", ".offffo.", "oooooooo"}};
+  const Piece king{{"...oo...", "..oooo..", "...oo...", ".oooooo.", ".offffo.", "..offo..", "..offo..",
+                    ".offffo.", "oooooooo"}};
+  const Piece queen{
+      {"o..oo..o", "oo.oo.oo", ".offffo.", ".offffo.", "..offo..", "..offo..", ".offffo.", "oooooooo"}};
+  const Piece rook{
+      {"o.oo.o.o", "oooooooo", ".offffo.", ".offffo.", ".offffo.", ".offffo.", "offffffo", "oooooooo"}};
+  const Piece knight{{"..oo....", ".offoo..", "offfffo.", "offofffo", ".oo.offo", "...offfo", "..offffo",
+                      ".offfffo", "oooooooo"}};
+  const Piece bishop{
+      {"...oo...", "..offo..", ".offofo.", ".offffo.", "..offo..", "..offo..", ".offffo.", "oooooooo"}};
   const Piece pawn{{"...oo...", "..offo..", "..offo..", "...oo...", "..offo..", ".offffo.", "oooooooo"}};
   const auto put = [&](const Piece& p, int col, int row, bool white) {
     const int h = static_cast<int>(p.rows.size());
@@ -158,35 +176,15 @@ IndexedImage DrawChess() {
 IndexedImage DrawPirateShip() {
   IndexedImage img = InlineCanvas(142, 110);
   for (int y = 0; y < 70; ++y) Fill(img, 0, y, 141, y, Tone(kOrange, 0.75 - y / 70.0 * 0.45));
-  Sphere(img, 110, 60, 14, [](double lit, double, double, double) { return Tone(kYellow, 0.75 + lit * 0.25); });
+  Sphere(img, 110, 60, 14,
+         [](double lit, double, double, double) { return Tone(kYellow, 0.75 + lit * 0.25); });
   for (int y = 70; y < 110; ++y)
     for (int x = 0; x < 142; ++x)
       Put(img, x, y, Tone(kBlueH, 0.3 + 0.12 * std::sin(x * 0.3 + y * 1.7) * ((y - 70) / 40.0 + 0.3)));
   for (int x = 96; x < 124; ++x)  // the sun's path on the water
     for (int y = 72; y < 110; y += 3)
       if ((x * 7 + y * 3) % 5 == 0) Put(img, x, y, Tone(kYellow, 0.8));
-  DrawSprite(img, 12, 20, 3,
-             {
-                 "............m",
-                 "............mFFFFF",
-                 "............mFFWFF",
-                 "............mFFFFF",
-                 ".....m......m",
-                 "....sssss...m",
-                 "...sssssss..ssssss",
-                 "...sSsssss.sssssssss",
-                 "..sSssssss.sSssssssss",
-                 "..sSssssss.sSssssssss",
-                 "..ssssssss.sSssssssss",
-                 "...sssssss.sssssssss",
-                 ".....m.....sssssssss",
-                 ".....m......m",
-                 "hhh..m......m.......hhh",
-                 ".hhhhhhhhhhhhhhhhhhhhh",
-                 ".hHyHHyHHkHHkHHkHHyHh",
-                 "..hhhhhhhhhhhhhhhhhhh",
-                 "...HHHHHHHHHHHHHHHHH",
-             },
+  DrawSprite(img, 12, 20, 3, kPirateShip,
              {{'m', Tone(kOrange, 0.15)},
               {'F', kInk},
               {'W', kPure},
@@ -208,28 +206,28 @@ IndexedImage DrawVirus() {
       if (rng.Below(9) == 0 && x % 6 < 4) Put(img, x, y, Tone(kGreenH, 0.2 + rng.Unit() * 0.2));
   DrawSprite(img, 15, 3, 4,
              {
-                 "....k..........k....",
-                 ".....k...kk...k.....",
-                 "..k...k.kkkk.k...k..",
-                 "...k.kkggggggkk.k...",
-                 "....kggggggggggk....",
-                 "...kgggGGGGGGgggk...",
-                 "k.kggGGGGGGGGGGggk.k",
-                 ".kggGGeeeeeeeeGGggk.",
-                 ".kgGGGeeekkeeeGGGgk.",
-                 "kggGGGeekkkkeeGGGggk",
-                 "kggGGGGeeeeeeGGGGggk",
-                 "kggGGGGGGGGGGGGGGggk",
-                 "kgGGGGGGGGGGGGGGGGgk",
-                 ".kggGGrrrrrrrrGGggk.",
-                 ".kggGrwrwrrwrwrGggk.",
-                 "k.kgGGrrrrrrrrGGgk.k",
-                 "...kggGGGGGGGGggk...",
-                 "....kggggggggggk....",
-                 "...k.kkggggggkk.k...",
-                 "..k...k.kkkk.k...k..",
-                 ".....k...kk...k.....",
-                 "....k..........k....",
+                 "....k..........k....",  //
+                 ".....k...kk...k.....",  //
+                 "..k...k.kkkk.k...k..",  //
+                 "...k.kkggggggkk.k...",  //
+                 "....kggggggggggk....",  //
+                 "...kgggGGGGGGgggk...",  //
+                 "k.kggGGGGGGGGGGggk.k",  //
+                 ".kggGGeeeeeeeeGGggk.",  //
+                 ".kgGGGeeekkeeeGGGgk.",  //
+                 "kggGGGeekkkkeeGGGggk",  //
+                 "kggGGGGeeeeeeGGGGggk",  //
+                 "kggGGGGGGGGGGGGGGggk",  //
+                 "kgGGGGGGGGGGGGGGGGgk",  //
+                 ".kggGGrrrrrrrrGGggk.",  //
+                 ".kggGrwrwrrwrwrGggk.",  //
+                 "k.kgGGrrrrrrrrGGgk.k",  //
+                 "...kggGGGGGGGGggk...",  //
+                 "....kggggggggggk....",  //
+                 "...k.kkggggggkk.k...",  //
+                 "..k...k.kkkk.k...k..",  //
+                 ".....k...kk...k.....",  //
+                 "....k..........k....",  //
              },
              {{'k', Tone(kPurple, 0.2)},
               {'g', Tone(kPurple, 0.45)},
@@ -303,7 +301,8 @@ IndexedImage DrawSubmarine() {
   Fill(img, 127, 20, 129, 28, Tone(kGray, 0.4));
   Fill(img, 130, 17, 132, 31, Tone(kGray, 0.6));
   Disc(img, 42, 30, 2, kPure);  // the lamp
-  for (int k = 0; k < 6; ++k) Disc(img, 140 - k * 3, 12 - k * 2, k % 2 ? 1 : 0, Tone(kCyanH, 0.8));  // bubbles
+  for (int k = 0; k < 6; ++k)
+    Disc(img, 140 - k * 3, 12 - k * 2, k % 2 ? 1 : 0, Tone(kCyanH, 0.8));  // bubbles
   return img;
 }
 

@@ -76,7 +76,7 @@ IndexedImage DrawBunker() {
       } else {
         const double v = (y - top) / static_cast<double>(std::max(1, wall_h));
         double t = 0.75 / (1 + dist * 0.45) * (side ? 0.75 : 1.0);
-        if (std::fmod(u, 0.5) < 0.03 || std::fmod(v, 0.34) < 0.02) t *= 0.55;  // panel seams
+        if (std::fmod(u, 0.5) < 0.03 || std::fmod(v, 0.34) < 0.02) t *= 0.55;                   // panel seams
         if (std::hypot(std::fmod(u, 0.5) - 0.08, std::fmod(v, 0.34) - 0.06) < 0.025) t *= 1.5;  // rivets
         c = Shade(1, 32, t, rng, 0.6);
       }
@@ -92,35 +92,35 @@ IndexedImage DrawBunker() {
   // The guard machine at the end of the corridor, its eyes lit red.
   DrawSprite(img, 146, 62, 2,
              {
-                 "....kkkkkk....",
-                 "..kkmmmmmmkk..",
-                 ".kmmmmmmmmmmk.",
-                 ".kmRRmmmmRRmk.",
-                 ".kmRRmmmmRRmk.",
-                 ".kmmmmmmmmmmk.",
-                 "..kmmkkkkmmk..",
-                 "...kmmmmmmk...",
-                 "..kkmmmmmmkk..",
-                 ".kmmkmmmmkmmk.",
-                 "kmmk.kmmk.kmmk",
-                 "kmk..kmmk..kmk",
-                 ".k...kmmk...k.",
-                 ".....kk.kk....",
+                 "....kkkkkk....",  //
+                 "..kkmmmmmmkk..",  //
+                 ".kmmmmmmmmmmk.",  //
+                 ".kmRRmmmmRRmk.",  //
+                 ".kmRRmmmmRRmk.",  //
+                 ".kmmmmmmmmmmk.",  //
+                 "..kmmkkkkmmk..",  //
+                 "...kmmmmmmk...",  //
+                 "..kkmmmmmmkk..",  //
+                 ".kmmkmmmmkmmk.",  //
+                 "kmmk.kmmk.kmmk",  //
+                 "kmk..kmmk..kmk",  //
+                 ".k...kmmk...k.",  //
+                 ".....kk.kk....",  //
              },
              {{'k', 82}, {'m', 88}, {'R', 79}});
   // The gun in the player's hands.
   DrawSprite(img, 128, 120, 4,
              {
-                 "......kk......",
-                 ".....kggk.....",
-                 ".....kggk.....",
-                 "....kgGGgk....",
-                 "....kgGGgk....",
-                 "...kggGGggk...",
-                 "..kggggggggk..",
-                 "..kgsssssssgk.",
-                 ".ksssssssssssk",
-                 ".ksssssssssssk",
+                 "......kk......",  //
+                 ".....kggk.....",  //
+                 ".....kggk.....",  //
+                 "....kgGGgk....",  //
+                 "....kgGGgk....",  //
+                 "...kggGGggk...",  //
+                 "..kggggggggk..",  //
+                 "..kgsssssssgk.",  //
+                 ".ksssssssssssk",  //
+                 ".ksssssssssssk",  //
              },
              {{'k', 81}, {'g', 86}, {'G', 93}, {'s', 100}});
   // The status bar: health, ammunition, the level.
@@ -163,40 +163,29 @@ IndexedImage DrawCompetitionPainting() {
   for (int y = horizon - 26; y < horizon; ++y)  // the sun, half sunk
     for (int x = 210; x < 270; ++x) {
       const double d = std::hypot(x - 240.0, y - horizon + 2.0);
-      if (d < 26) img.at(x, y) = static_cast<uint8_t>(63 + std::clamp(static_cast<int>((26 - d) / 26 * 15), 0, 15));
+      if (d < 26)
+        img.at(x, y) = static_cast<uint8_t>(63 + std::clamp(static_cast<int>((26 - d) / 26 * 15), 0, 15));
     }
   for (int y = horizon; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const double depth = (y - horizon) / static_cast<double>(h - horizon);
       const double wave = std::sin(x * (0.08 + depth * 0.05) + y * 1.3) * 0.5 + 0.5;
       int shade = static_cast<int>(depth * 6 + wave * 8 + 3);
-      if (std::abs(x - 240) < 10 + (y - horizon) * 0.6 && wave > 0.55) shade = 19 + (x + y) % 3;  // the sun's road
+      if (std::abs(x - 240) < 10 + (y - horizon) * 0.6 && wave > 0.55)
+        shade = 19 + (x + y) % 3;  // the sun's road
       img.at(x, y) = static_cast<uint8_t>(41 + std::clamp(shade, 0, 21));
     }
   // The ship, then the shadows of the sails stretched on the water.
-  DrawSprite(img, 40, 22, 5,
-             {
-                 "............m",
-                 "............mFFFFF",
-                 "............mFFWFF",
-                 "............mFFFFF",
-                 ".....m......m",
-                 "....sssss...m",
-                 "...sssssss..ssssss",
-                 "...sSsssss.sssssssss",
-                 "..sSssssss.sSssssssss",
-                 "..sSssssss.sSssssssss",
-                 "..ssssssss.sSssssssss",
-                 "...sssssss.sssssssss",
-                 ".....m.....sssssssss",
-                 ".....m......m",
-                 "hhh..m......m.......hhh",
-                 ".hhhhhhhhhhhhhhhhhhhhh",
-                 ".hHyHHyHHkHHkHHkHHyHh",
-                 "..hhhhhhhhhhhhhhhhhhh",
-                 "...HHHHHHHHHHHHHHHHH",
-             },
-             {{'m', 81}, {'F', 111}, {'W', 110}, {'s', 106}, {'S', 99}, {'h', 86}, {'H', 82}, {'y', 70}, {'k', 111}});
+  DrawSprite(img, 40, 22, 5, kPirateShip,
+             {{'m', 81},
+              {'F', 111},
+              {'W', 110},
+              {'s', 106},
+              {'S', 99},
+              {'h', 86},
+              {'H', 82},
+              {'y', 70},
+              {'k', 111}});
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 100; ++x) {
       const int sxp = 50 + x - y / 2, syp = horizon + 17 + y / 2;
@@ -228,7 +217,8 @@ IndexedImage DrawNorthernLights() {
     const double base = curtain(x);
     const double rays = std::pow(std::sin(x * 0.11 + std::sin(x * 0.013) * 5), 2);
     if (y > base + 6) return 0.0;
-    return std::exp(-std::max(0.0, base - y) / 55) * (0.45 + 0.55 * rays) * (y > base ? (base + 6 - y) / 6 : 1);
+    return std::exp(-std::max(0.0, base - y) / 55) * (0.45 + 0.55 * rays) *
+           (y > base ? (base + 6 - y) / 6 : 1);
   };
   for (int y = 0; y < shore; ++y)
     for (int x = 0; x < w; ++x) {
@@ -264,7 +254,8 @@ IndexedImage DrawNorthernLights() {
   for (int k = 0; k < 5; ++k) Fill(img, 92 + k * 28, 392, 108 + k * 28, 410, Shade(153, 16, 0.85, rng, 0.5));
   for (int y = 430; y < 470; ++y)
     for (int x = 60; x < 260; ++x)
-      if (std::hypot((x - 155) / 100.0, (y - 430) / 40.0) < 1 && rng.Below(3) == 0) img.at(x, y) = Shade(153, 16, 0.3, rng);
+      if (std::hypot((x - 155) / 100.0, (y - 430) / 40.0) < 1 && rng.Below(3) == 0)
+        img.at(x, y) = Shade(153, 16, 0.3, rng);
   return img;
 }
 
@@ -290,7 +281,8 @@ IndexedImage DrawSpaceStation() {
       const double t = std::clamp((n - 0.3) / 2.2, 0.0, 1.0);
       img.at(x, y) = t > 0 ? Shade(1, 64, t * 0.8, rng, 0.8) : 0;
     }
-  for (int i = 0; i < 700; ++i) img.at(rng.Below(w), rng.Below(h)) = static_cast<uint8_t>(145 + rng.Below(16));
+  for (int i = 0; i < 700; ++i)
+    img.at(rng.Below(w), rng.Below(h)) = static_cast<uint8_t>(145 + rng.Below(16));
   for (int y = 330; y < h; ++y)  // the planet's edge below
     for (int x = 0; x < w; ++x) {
       const double d = std::hypot(x - 320.0, y - 1300.0);
@@ -315,13 +307,15 @@ IndexedImage DrawSpaceStation() {
   for (int k = 0; k < 4; ++k) {  // spokes and the hub
     const double a = k * kPi / 2 + 0.4;
     const int ex = static_cast<int>(cx + std::cos(a) * rx), ey = static_cast<int>(cy + std::sin(a) * ry);
-    for (int t = -3; t <= 3; ++t) Line(img, static_cast<int>(cx), static_cast<int>(cy) + t, ex, ey + t, 80 + std::abs(t));
+    for (int t = -3; t <= 3; ++t)
+      Line(img, static_cast<int>(cx), static_cast<int>(cy) + t, ex, ey + t, 80 + std::abs(t));
   }
   for (int y = -34; y <= 34; ++y)
     for (int x = -34; x <= 34; ++x) {
       const double d = std::hypot(x, y * 1.3);
       if (d > 34) continue;
-      img.at(static_cast<int>(cx) + x, static_cast<int>(cy) + y) = Shade(65, 32, 0.3 + (-x - y) / 90.0 + (34 - d) / 80.0, rng, 0.5);
+      img.at(static_cast<int>(cx) + x, static_cast<int>(cy) + y) =
+          Shade(65, 32, 0.3 + (-x - y) / 90.0 + (34 - d) / 80.0, rng, 0.5);
     }
   for (int k = 0; k < 6; ++k) Fill(img, 316 + k * 5, 206, 318 + k * 5, 210, 110);
   ring(true);
@@ -330,7 +324,8 @@ IndexedImage DrawSpaceStation() {
     const int sx = 470 - s * 340, sy = 90 + s * 260;
     Fill(img, sx, sy, sx + 18, sy + 5, 84);
     Fill(img, sx + 4, sy - 3, sx + 12, sy, 90);
-    for (int k = 1; k < 14; ++k) Fill(img, sx + 18 + k, sy + 1, sx + 18 + k, sy + 4, static_cast<uint8_t>(176 - k));
+    for (int k = 1; k < 14; ++k)
+      Fill(img, sx + 18 + k, sy + 1, sx + 18 + k, sy + 4, static_cast<uint8_t>(176 - k));
   }
   return img;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "canvas.h"
@@ -18,6 +19,9 @@ struct Ink {
 // scale x scale block. Characters missing from the legend (the dot, the
 // blank) leave the picture as it is.
 void DrawSprite(IndexedImage& img, int x, int y, int scale, std::initializer_list<std::string_view> rows,
+                std::initializer_list<Ink> legend);
+// The same for rows kept in a table of their own.
+void DrawSprite(IndexedImage& img, int x, int y, int scale, std::span<const std::string_view> rows,
                 std::initializer_list<Ink> legend);
 
 }  // namespace art

@@ -41,7 +41,8 @@ IndexedImage DrawSceneMap() {
     for (int x = 0; x < 158; ++x) {
       const double lon = 16.1 + (x - 6) / (0.682 * 31.5), lat = 48.62 - (y - 3) / 31.5;
       const bool in = Inside(kBorder, n, lon, lat);
-      Put(img, x, y, in ? Tone(kGreenH, 0.35 + 0.08 * std::sin(x * 0.2) * std::sin(y * 0.3)) : Tone(kBlueH, 0.15));
+      Put(img, x, y,
+          in ? Tone(kGreenH, 0.35 + 0.08 * std::sin(x * 0.2) * std::sin(y * 0.3)) : Tone(kBlueH, 0.15));
     }
   for (int i = 0; i < n; ++i) {
     const auto* a = kBorder[i];
@@ -50,7 +51,8 @@ IndexedImage DrawSceneMap() {
          static_cast<int>(py(b[1])), Tone(kGreenH, 0.85));
   }
   // The Danube from the north-west bend down to the south, the Tisza.
-  const double danube[][2] = {{17.25, 48.0}, {18.0, 47.78}, {18.9, 47.8}, {19.05, 47.55}, {18.95, 47.0}, {18.9, 46.3}, {18.85, 45.95}};
+  const double danube[][2] = {{17.25, 48.0}, {18.0, 47.78}, {18.9, 47.8},  {19.05, 47.55},
+                              {18.95, 47.0}, {18.9, 46.3},  {18.85, 45.95}};
   const double tisza[][2] = {{22.3, 48.1}, {21.3, 48.1}, {20.6, 47.7}, {20.2, 47.1}, {20.15, 46.2}};
   for (const auto* river : {&danube[0], &tisza[0]}) {
     const int m = river == &danube[0] ? 7 : 5;
@@ -80,15 +82,17 @@ IndexedImage DrawPitch() {
   Fill(img, 70, 5, 70, 88, chalk);
   for (int k = 0; k < 120; ++k) {
     const double a = k * 2 * kPi / 120;
-    Put(img, 70 + static_cast<int>(std::lround(std::cos(a) * 12)), 46 + static_cast<int>(std::lround(std::sin(a) * 12)),
-        chalk);
+    Put(img, 70 + static_cast<int>(std::lround(std::cos(a) * 12)),
+        46 + static_cast<int>(std::lround(std::sin(a) * 12)), chalk);
   }
   Frame(img, 5, 26, 24, 66, chalk);
   Frame(img, 117, 26, 136, 66, chalk);
   Frame(img, 2, 38, 5, 54, Tone(kGray, 0.7));
   Frame(img, 136, 38, 139, 54, Tone(kGray, 0.7));
-  const int red[][2] = {{12, 46}, {36, 24}, {34, 66}, {50, 40}, {52, 58}, {66, 30}, {84, 50}, {92, 22}, {90, 70}, {104, 44}, {60, 76}};
-  const int blue[][2] = {{130, 46}, {110, 30}, {112, 62}, {96, 40}, {98, 58}, {78, 36}, {76, 62}, {54, 20}, {56, 48}, {40, 46}, {118, 82}};
+  const int red[][2] = {{12, 46}, {36, 24}, {34, 66}, {50, 40},  {52, 58}, {66, 30},
+                        {84, 50}, {92, 22}, {90, 70}, {104, 44}, {60, 76}};
+  const int blue[][2] = {{130, 46}, {110, 30}, {112, 62}, {96, 40}, {98, 58}, {78, 36},
+                         {76, 62},  {54, 20},  {56, 48},  {40, 46}, {118, 82}};
   for (const auto& p : red) {
     Disc(img, p[0] + 1, p[1] + 1, 2, Tone(kGreenH, 0.25));
     Disc(img, p[0], p[1], 2, Tone(kRedH, 0.6));
@@ -113,7 +117,8 @@ IndexedImage DrawMoonLanding() {
   });
   for (int x = 0; x < 142; ++x) {
     const int top = 66 + static_cast<int>(2 * std::sin(x * 0.05) + std::sin(x * 0.19));
-    for (int y = top; y < 94; ++y) Put(img, x, y, Tone(kGray, 0.55 - (y - top) / 90.0 + (rng.Below(5) - 2) * 0.02));
+    for (int y = top; y < 94; ++y)
+      Put(img, x, y, Tone(kGray, 0.55 - (y - top) / 90.0 + (rng.Below(5) - 2) * 0.02));
   }
   for (int k = 0; k < 4; ++k) {  // craters
     const int cx = 14 + k * 37, cy = 78 + (k % 2) * 8;
@@ -122,19 +127,19 @@ IndexedImage DrawMoonLanding() {
   }
   DrawSprite(img, 26, 22, 3,
              {
-                 "......kkkk......",
-                 ".....kwwwwk.....",
-                 "....kwwbwwwk....",
-                 "....kwbbwwwk....",
-                 "...kkkkkkkkkk...",
-                 "...kggggggggk...",
-                 "..kgGgGgGgGgGk..",
-                 "..kggggggggggk..",
-                 "..kkkkkkkkkkkk..",
-                 ".k.k........k.k.",
-                 "k...k......k...k",
-                 "k....k....k....k",
-                 "kk...kk..kk...kk",
+                 "......kkkk......",  //
+                 ".....kwwwwk.....",  //
+                 "....kwwbwwwk....",  //
+                 "....kwbbwwwk....",  //
+                 "...kkkkkkkkkk...",  //
+                 "...kggggggggk...",  //
+                 "..kgGgGgGgGgGk..",  //
+                 "..kggggggggggk..",  //
+                 "..kkkkkkkkkkkk..",  //
+                 ".k.k........k.k.",  //
+                 "k...k......k...k",  //
+                 "k....k....k....k",  //
+                 "kk...kk..kk...kk",  //
              },
              {{'k', Tone(kGray, 0.2)},
               {'w', Tone(kGray, 0.85)},
@@ -202,7 +207,8 @@ IndexedImage DrawLightning() {
   bolt(38, 28, -1.5, 4, 0.6);
   for (int x = 0; x < 110; ++x) Fill(img, x, 80, x, 93, Tone(kGray, 0.12));
   Fill(img, 64, 58, 100, 80, Tone(kGray, 0.2));  // the house
-  for (int k = 0; k < 20; ++k) Fill(img, 62 + k, 58 - k * 12 / 20, 102 - k, 58 - k * 12 / 20, Tone(kRedH, 0.2));
+  for (int k = 0; k < 20; ++k)
+    Fill(img, 62 + k, 58 - k * 12 / 20, 102 - k, 58 - k * 12 / 20, Tone(kRedH, 0.2));
   Fill(img, 72, 64, 80, 72, Tone(kYellow, 0.85));
   Fill(img, 76, 64, 76, 72, Tone(kGray, 0.2));
   Fill(img, 48, 40, 50, 80, Tone(kOrange, 0.25));  // the pole and its wires
@@ -225,7 +231,8 @@ IndexedImage DrawHandScanner() {
       const double t = y < hill ? 0.7 - y / 200.0 : 0.35 + std::sin(x * 0.5 + y * 0.2) * 0.05;
       const Hue h = y < hill ? kBlueH : kGreenH;
       // Scanned rows are shown as grey dithering, the rest in colour.
-      Put(img, x, y, y < 46 ? Tone(kGray, std::clamp(t + ((x + y) % 2 ? 0.08 : -0.08), 0.0, 1.0)) : Tone(h, t));
+      Put(img, x, y,
+          y < 46 ? Tone(kGray, std::clamp(t + ((x + y) % 2 ? 0.08 : -0.08), 0.0, 1.0)) : Tone(h, t));
     }
   Sphere(img, 90, 24, 8, [](double lit, double, double, double) { return Tone(kGray, 0.6 + lit * 0.4); });
   // The scanner: a bar across the photo with its window and handle.
