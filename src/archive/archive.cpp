@@ -116,6 +116,8 @@ void ResetArchiveState() {
   a.XmsStatus = 0;
   a.DataFileReadOnly = false;
   a.MemoryPages.clear();
+  a.DataFileIdentity = {};
+  a.CutBackLength = -1;
   a.IssueLock = 0;
   a.IssueLocked = false;
 }
@@ -189,26 +191,9 @@ void WriteArchive(int32_t offset, const void* source, int32_t count) {
     return;
   }
   if (offset < 0) IoFailure(kIoSeek, kDataFileName, pc::kDosGeneralFailure);
-  if (a.DataFileReadOnly) {
-    KeepInMemory(offset, static_cast<const uint8_t*>(source), count);
-    return;
-  }
-  int err = pc::DosSeek(a.DataFile, static_cast<uint32_t>(offset));
-  if (err != 0) IoFailure(kIoSeek, kDataFileName, err);
-  // Scramble through the transfer buffer piece by piece, leaving the
-  // caller's bytes alone.
-  const auto* src = static_cast<const uint8_t*>(source);
-  uint8_t piece[4096];
-  int32_t done = 0;
-  while (done < count) {
-    int32_t n = std::min<int32_t>(count - done, static_cast<int32_t>(sizeof piece));
-    XorCopy(piece, src + done, static_cast<size_t>(n), BoundIssue().ScrambleKey);
-    uint32_t written = 0;
-    err = pc::DosWrite(a.DataFile, piece, static_cast<uint32_t>(n), written);
-    if (err == 0 && written != static_cast<uint32_t>(n)) err = pc::kDosWriteFault;
-    if (err != 0) IoFailure(kIoWrite, kDataFileName, err);
-    done += n;
-  }
+  // The data file stays as it was built: a killed run leaves nothing in it
+  // and a file changed by someone else under the run is never written.
+  KeepInMemory(offset, static_cast<const uint8_t*>(source), count);
 }
 
 void LoadTextWindow() {
@@ -357,11 +342,11 @@ bool DirectoryFitsDataFile(const std::vector<DirectoryEntry>& rows, int64_t leng
 
 bool DataFileMatchesDirectory() {
   ArchiveState& a = State();
-  uint32_t length = 0;
-  if (int err = pc::DosFileSize(a.DataFile, length); err != 0) IoFailure(kIoRead, kDataFileName, err);
+  int64_t length = 0;
+  if (int err = pc::DosFileSize64(a.DataFile, length); err != 0) IoFailure(kIoRead, kDataFileName, err);
   std::string head;
   const uint16_t r = RowCount() == BoundIssue().Directory.size() ? FindEntry(kSearchPage) : 0;
-  if (r != 0 && Row(r).Offset >= 0 && static_cast<uint32_t>(Row(r).Offset) < length) {
+  if (r != 0 && Row(r).Offset >= 0 && Row(r).Offset < length) {
     char bytes[16] = {};
     uint32_t got = 0;
     if (int err = pc::DosSeek(a.DataFile, static_cast<uint32_t>(Row(r).Offset)); err != 0) {
@@ -373,7 +358,16 @@ bool DataFileMatchesDirectory() {
     XorInPlace(reinterpret_cast<uint8_t*>(bytes), got, BoundIssue().ScrambleKey);
     head.assign(bytes, got);
   }
-  return DirectoryFitsDataFile(BoundIssue().Directory, length, head);
+  if (!DirectoryFitsDataFile(BoundIssue().Directory, length, head)) return false;
+  if (int err = pc::DosHandleIdentity(a.DataFile, a.DataFileIdentity); err != 0) {
+    IoFailure(kIoRead, kDataFileName, err);
+  }
+  a.CutBackLength = -1;
+  if (r != 0) {
+    const bool left_behind = head.substr(0, kSearchPageHead.size()) == kSearchPageHead;
+    a.CutBackLength = int64_t{Row(r).Offset} + (left_behind ? 2 : Row(r).Size);
+  }
+  return true;
 }
 
 void CloseDataFile() {
@@ -384,10 +378,16 @@ void CloseDataFile() {
   struct ReleaseOnExit {
     ~ReleaseOnExit() { ReleaseDataFile(); }
   } release;
-  if (!a.XmsMode && !a.DataFileReadOnly) {
-    const uint16_t r = FindEntry(kSearchPage);
-    if (r != 0 && Row(r).Offset >= 0) {
-      const uint32_t end = static_cast<uint32_t>(Row(r).Offset) + 2;
+  if (!a.XmsMode && !a.DataFileReadOnly && a.CutBackLength >= 0) {
+    // Only the file the start checked is cut, and only while no one else
+    // changed it: one copied over it in place keeps every byte.
+    pc::DosIdentity now, named;
+    if (pc::DosHandleIdentity(a.DataFile, now) != 0 || pc::DosPathIdentity(kDataFileName, named) != 0 ||
+        now != a.DataFileIdentity || named != a.DataFileIdentity) {
+      IoFailure(kIoTruncate, kDataFileName, pc::kDosSharingViolation);
+    }
+    if (now.size > a.CutBackLength) {
+      const auto end = static_cast<uint32_t>(a.CutBackLength);
       if (int err = pc::DosSeek(a.DataFile, end); err != 0) IoFailure(kIoSeek, kDataFileName, err);
       if (int err = pc::DosTruncate(a.DataFile); err != 0) IoFailure(kIoTruncate, kDataFileName, err);
     }

@@ -12,6 +12,7 @@
 #include "archive/issue_table.h"
 #include "format/issue_names.h"
 #include "format/text.h"
+#include "platform/dos.h"
 
 namespace vk {
 
@@ -44,14 +45,22 @@ struct ArchiveState {
   uint16_t DataFile = 0;  // DOS handle, valid while DataFileOpen
   bool DataFileOpen = false;
   uint16_t DataFileAttributes = 0;  // as found before the open
-  // The data file could only be opened for reading: pages generated
-  // without the XMS copy are kept in memory instead (MemoryPages).
+  // The data file could only be opened for reading.
   bool DataFileReadOnly = false;
+  // Pages generated without the XMS copy (search results, the bookmark
+  // page) are kept in memory and laid over what is read from the data
+  // file, which a run never writes.
+
   struct MemoryPage {
     int32_t offset = 0;
     std::vector<uint8_t> bytes;  // plain
   };
   std::vector<MemoryPage> MemoryPages;  // disjoint, in no particular order
+
+  // The data file as the start-up check found it, and the length the end
+  // of a disk-mode run cuts it back to (-1: not cut).
+  pc::DosIdentity DataFileIdentity;
+  int64_t CutBackLength = -1;
 
   uint16_t IssueLock = 0;  // DOS handle holding the issue's lock
   bool IssueLocked = false;
@@ -86,8 +95,8 @@ uint16_t FindEntry(std::string_view name);
 // Returns the number delivered; bytes behind those keep their content.
 int32_t ReadArchive(int32_t offset, void* destination, int32_t count);
 
-// Stores count plain bytes at offset: plain into the XMS copy, scrambled
-// into the data file. The source is not changed.
+// Stores count plain bytes at offset: into the XMS copy, or without one
+// into the pages kept in memory. The source is not changed.
 void WriteArchive(int32_t offset, const void* source, int32_t count);
 
 // Loads the entry's first window: ReadArchive(Row.Offset, TextWindow, 30000)
@@ -131,7 +140,10 @@ void UnlockIssue();
 // SEARCH.TXT's offset (search_head, plain) begin its title.
 bool DirectoryFitsDataFile(const std::vector<DirectoryEntry>& rows, int64_t length,
                            std::string_view search_head);
-// The same test for the open data file.
+// The same test for the open data file. A file that passes is remembered
+// (device, inode, length, modification time), and so is where the end of
+// the run cuts it: behind SEARCH.TXT's first two bytes when the file holds
+// a search page left behind, else at SEARCH.TXT's end as built.
 bool DataFileMatchesDirectory();
 
 // A failed file operation ends the run: one console line naming the

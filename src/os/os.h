@@ -88,6 +88,7 @@ Error Seek(File file, uint64_t offset);  // from the start
 Error Tell(File file, uint64_t& offset);
 Error Size(File file, uint64_t& size);
 Error IdOf(File file, FileId& id);
+Error InfoOf(File file, Info& info);  // the open file's, as GetInfo gives a name's
 Error TruncateHere(File file);  // cut at the current position
 Error Sync(File file);          // the content on the disk
 Error Close(File file);
@@ -164,8 +165,10 @@ void CloseOwnConsole();
 // from the wide command line; argv there is in the ANSI code page).
 std::vector<std::string> Arguments(int argc, char** argv);
 
-// Standard output and error take UTF-8 and write bytes as given (no CR LF
-// translation on Windows); the console shows UTF-8.
+// Standard input, output and error are open (on the null device where the
+// caller closed them, so that no file the program opens takes their
+// numbers); output and error take UTF-8 and write bytes as given (no CR LF
+// translation on Windows); the console shows UTF-8. The first call of a run.
 void PrepareConsole();
 
 // A C stream on a path (fopen's modes; on Windows the UTF-8 path is

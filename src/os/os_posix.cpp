@@ -159,6 +159,14 @@ Error Size(File file, uint64_t& size) {
   return Error::kOk;
 }
 
+Error InfoOf(File file, Info& info) {
+  info = Info{};
+  struct stat st {};
+  if (::fstat(Fd(file), &st) != 0) return LastError();
+  FillInfo(st, info);
+  return Error::kOk;
+}
+
 Error IdOf(File file, FileId& id) {
   struct stat st {};
   if (::fstat(Fd(file), &st) != 0) return LastError();
@@ -308,7 +316,20 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-void PrepareConsole() {}
+// Standard input, output and error open, on /dev/null where the caller
+// closed them (a desktop launcher, a cron job): otherwise the first files
+// the reader opens would take their numbers, and every line meant for the
+// console or the error stream would land in the data file.
+void PrepareConsole() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
 
 void CloseOwnConsole() {}
 

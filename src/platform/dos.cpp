@@ -373,6 +373,42 @@ int DosFileSize(uint16_t handle, uint32_t& size) {
   return kDosOk;
 }
 
+int DosFileSize64(uint16_t handle, int64_t& size) {
+  const os::File file = HostFile(handle);
+  if (file == os::kNoFile) return kDosInvalidHandle;
+  uint64_t bytes = 0;
+  if (os::Size(file, bytes) != os::Error::kOk) return kDosGeneralFailure;
+  size = static_cast<int64_t>(std::min<uint64_t>(bytes, INT64_MAX));
+  return kDosOk;
+}
+
+namespace {
+
+DosIdentity IdentityOf(const os::Info& info) {
+  return {info.id.device, info.id.number, static_cast<int64_t>(std::min<uint64_t>(info.size, INT64_MAX)),
+          info.modified_ns / 1000000000, info.modified_ns % 1000000000};
+}
+
+}  // namespace
+
+int DosHandleIdentity(uint16_t handle, DosIdentity& identity) {
+  const os::File file = HostFile(handle);
+  if (file == os::kNoFile) return kDosInvalidHandle;
+  os::Info info;
+  if (os::InfoOf(file, info) != os::Error::kOk) return kDosGeneralFailure;
+  identity = IdentityOf(info);
+  return kDosOk;
+}
+
+int DosPathIdentity(std::string_view path, DosIdentity& identity) {
+  if (!DosNameAllowed(path)) return kDosPathNotFound;
+  os::Info info;
+  const os::Error e = os::GetInfo(DosHostPath(path), info);
+  if (e != os::Error::kOk) return e == os::Error::kNotFound ? kDosFileNotFound : kDosAccessDenied;
+  identity = IdentityOf(info);
+  return kDosOk;
+}
+
 int DosTruncate(uint16_t handle) {
   const os::File file = HostFile(handle);
   if (file == os::kNoFile) return kDosInvalidHandle;

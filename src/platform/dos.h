@@ -100,7 +100,8 @@ int DosRead(uint16_t handle, void* destination, uint32_t count, uint32_t& bytes_
 int DosWrite(uint16_t handle, const void* source, uint32_t count, uint32_t& bytes_written);
 int DosSeek(uint16_t handle, uint32_t offset);  // from the start of the file
 int DosTell(uint16_t handle, uint32_t& offset);
-int DosFileSize(uint16_t handle, uint32_t& size);
+int DosFileSize(uint16_t handle, uint32_t& size);  // at most 4 GiB - 1
+int DosFileSize64(uint16_t handle, int64_t& size);
 int DosTruncate(uint16_t handle);  // cut the file at the current position
 int DosClose(uint16_t handle);
 
@@ -110,6 +111,19 @@ int DosClose(uint16_t handle);
 // Taking the other kind on the same handle changes the lock.
 enum class DosLockMode { kShared, kExclusive };
 int DosLock(uint16_t handle, DosLockMode mode);
+
+// Which file a handle or a name reaches, and its length and modification
+// time: two identities are equal when they are the same file, unchanged.
+struct DosIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modified_s = 0;
+  int64_t modified_ns = 0;
+  bool operator==(const DosIdentity&) const = default;
+};
+int DosHandleIdentity(uint16_t handle, DosIdentity& identity);
+int DosPathIdentity(std::string_view path, DosIdentity& identity);
 
 int DosGetAttributes(std::string_view path, uint16_t& attributes);
 int DosSetAttributes(std::string_view path, uint16_t attributes);

@@ -90,8 +90,9 @@ TEST_P(ArchiveTest, LongEntryReadsThroughTwoWindowsAndStepsBack) {
   EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 30000, a.TextWindow.begin()));
 }
 
-TEST_P(ArchiveTest, WrittenPagesReadBackAndAreScrambledOnDisk) {
+TEST_P(ArchiveTest, WrittenPagesReadBackAndLeaveTheDataFileAsBuilt) {
   FixtureIssue issue({{"A.TXT", Pattern(100, 3)}, {"SEARCH.TXT", Pattern(10, 4)}});
+  const std::vector<uint8_t> built = ReadBytes(FixtureIssue::kDat);
   Open(issue);
   const std::vector<uint8_t> page = Pattern(777, 5);  // grows past the file's end
   const std::vector<uint8_t> before = page;
@@ -103,13 +104,8 @@ TEST_P(ArchiveTest, WrittenPagesReadBackAndAreScrambledOnDisk) {
   EXPECT_EQ(back, page);
   pc::DosClose(vk::Archive().DataFile);
   vk::Archive().DataFileOpen = false;
-  const auto disk = ReadBytes(FixtureIssue::kDat);
-  if (GetParam()) {
-    EXPECT_EQ(disk.size(), 110u);  // the XMS copy takes the page, the file is untouched
-  } else {
-    ASSERT_EQ(disk.size(), 100u + 777u);
-    for (size_t i = 0; i < page.size(); ++i) ASSERT_EQ(disk[at + i], page[i] ^ FixtureIssue::kKey);
-  }
+  // The XMS copy or the pages in memory take the page; the file is untouched.
+  EXPECT_EQ(ReadBytes(FixtureIssue::kDat), built);
 }
 
 TEST_P(ArchiveTest, ExtractionWritesWholeChunksAndTheTail) {
@@ -193,9 +189,11 @@ TEST(ArchiveFailure, FileErrorsEndTheRunNamingOperationAndFile) {
 TEST(ArchiveFailure, FailedCutBackStillPutsTheFileBack) {
   TempDir dir;
   Machine machine;
-  FixtureIssue issue({{"A.TXT", Pattern(100, 1)}, {"SEARCH.TXT", Pattern(50, 2)}});
+  // A search page left behind by a killed run is cut away at the end.
+  FixtureIssue issue({{"A.TXT", Pattern(100, 1)}, {"SEARCH.TXT", LeftSearchPage(50)}});
   fs::permissions(FixtureIssue::kDat, fs::perms::owner_write, fs::perm_options::remove);
   ASSERT_TRUE(OpenIssue(issue.table()));
+  ASSERT_TRUE(vk::DataFileMatchesDirectory());
   pc::Dos().fault = [](pc::DosOp op, std::string_view) { return op == pc::DosOp::kTruncate ? 5 : 0; };
   EXPECT_THROW(vk::CloseDataFile(), pc::ProgramExit);
   EXPECT_NE(machine.console().find("VK#14.DAT"), std::string::npos);

@@ -191,33 +191,24 @@ TEST_F(SearchResults, MatchesAcrossWindowsAndPagesPastTheCounters) {
   EXPECT_EQ(s.result_lines, 1);
 }
 
-TEST_F(SearchResults, DiskModeWritesScrambledAndIsCutBack) {
-  TextIssue issue({{"A.TXT", "t\r\nalma\r\n"}, {"SEARCH.TXT", kResultsPlaceholder}});
-  ASSERT_TRUE(issue.opened());
-  const int32_t offset = issue.issue().offset(1);
-  vk::RunSearch("alma");
-  const std::string page = EntryBytes("SEARCH.TXT");
-  ASSERT_GT(page.size(), kResultsPlaceholder.size());
-  const auto file = ReadBytes(FixtureIssue::kDat);
-  ASSERT_EQ(file.size(), offset + page.size());
-  for (size_t i = 0; i < page.size(); ++i) {
-    ASSERT_EQ(file[offset + i], static_cast<uint8_t>(page[i]) ^ FixtureIssue::kKey) << i;
+// The results page lives in the XMS copy or in memory; the data file ends
+// the run with the bytes it was built with, in both storage modes.
+TEST_F(SearchResults, BothModesLeaveTheDataFileAsBuilt) {
+  for (const bool xms : {false, true}) {
+    SCOPED_TRACE(xms ? "XMS" : "disk");
+    TextIssue issue({{"A.TXT", "t\r\nalma\r\n"}, {"SEARCH.TXT", kResultsPlaceholder}});
+    ASSERT_TRUE(issue.opened());
+    ASSERT_TRUE(vk::DataFileMatchesDirectory());
+    const auto before = ReadBytes(FixtureIssue::kDat);
+    vk::UploadToXms(xms);
+    ASSERT_EQ(vk::Archive().XmsMode, xms);
+    vk::RunSearch("alma");
+    EXPECT_EQ(ReadSummary().hits, 1);
+    EXPECT_GT(EntryBytes("SEARCH.TXT").size(), kResultsPlaceholder.size());
+    vk::CloseDataFile();
+    vk::ReleaseXms();
+    EXPECT_EQ(ReadBytes(FixtureIssue::kDat), before);
   }
-  vk::CloseDataFile();
-  EXPECT_EQ(ReadBytes(FixtureIssue::kDat).size(), static_cast<size_t>(offset + 2));
-}
-
-TEST_F(SearchResults, XmsModeLeavesTheDataFileAlone) {
-  TextIssue issue({{"A.TXT", "t\r\nalma\r\n"}, {"SEARCH.TXT", kResultsPlaceholder}});
-  ASSERT_TRUE(issue.opened());
-  const auto before = ReadBytes(FixtureIssue::kDat);
-  vk::UploadToXms(true);
-  ASSERT_TRUE(vk::Archive().XmsMode);
-  vk::RunSearch("alma");
-  EXPECT_EQ(ReadSummary().hits, 1);
-  vk::CloseDataFile();
-  vk::ReleaseXms();
-  EXPECT_EQ(ReadBytes(FixtureIssue::kDat), before);
 }
 
 TEST_F(SearchResults, FullSizeIssueEndsAt223Of223) {

@@ -28,7 +28,6 @@ const std::string kFullSession = std::string(kToMenu) + kSession;
 
 TEST(ProofDamaged, TruncatedOrRandomDataFileEndsNormally) {
   const std::string built = ReadWholeFile(vktest::BuildPath("VK#14.DAT"));
-  const int64_t search_end = DemoRows()["SEARCH.TXT"].offset + 2;
   struct Case {
     const char* what;
     std::string bytes;
@@ -57,15 +56,9 @@ TEST(ProofDamaged, TruncatedOrRandomDataFileEndsNormally) {
         continue;
       }
       ExpectCleanEnd(run);
-      if (xms) {
-        EXPECT_EQ(after, c.bytes);
-      } else {
-        // Cut to just behind SEARCH.TXT; the bytes before the generated
-        // pages' places are the ones found.
-        EXPECT_EQ(static_cast<int64_t>(after.size()), search_end);
-        const size_t kept = std::min<size_t>(c.bytes.size(), DemoRows()["BOOKMARK.TXT"].offset);
-        EXPECT_EQ(after.substr(0, kept), c.bytes.substr(0, kept));
-      }
+      // Random bytes of the built length hold no search page left behind:
+      // nothing is written or cut in either mode.
+      EXPECT_TRUE(after == c.bytes) << "the data file changed";
     }
   }
 }

@@ -372,10 +372,9 @@ TEST(ProofSafety, ADataFileLeftLongerByADiskModeRunIsCutBack) {
   const vktest::ReaderRun run = place.Run(std::string(kToMenu) + kSession, {"NOXMS"});
   ExpectCleanEnd(run);
   const std::string after = place.Dat();
+  // Every byte before the cut is the one found: the run wrote nothing.
   EXPECT_EQ(static_cast<int64_t>(after.size()), search.offset + 2);
-  // The bytes before the generated pages' places are the ones found.
-  const size_t kept = static_cast<size_t>(DemoRows()["BOOKMARK.TXT"].offset);
-  EXPECT_EQ(after.substr(0, kept), built.substr(0, kept));
+  EXPECT_TRUE(after == built.substr(0, after.size())) << "the data file was written";
 }
 
 // Before: two readers shared one data file. Now the second one says so and
@@ -470,12 +469,8 @@ TEST(ProofSafety, TwoReadersOnOneFolder) {
     ASSERT_EQ(::waitpid(first, &status, 0), first);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(out_path);
     EXPECT_EQ(vktest::FileSize((place.run / "VK#14.CFG").string()), 772u);
-    const std::string after = place.Dat();
-    if (noxms) {
-      EXPECT_EQ(static_cast<int64_t>(after.size()), DemoRows()["SEARCH.TXT"].offset + 2);
-    } else {
-      EXPECT_EQ(after, dat);
-    }
+    // The issue as built is the same after a run in either mode.
+    EXPECT_TRUE(place.Dat() == dat) << "the data file changed";
   }
 }
 

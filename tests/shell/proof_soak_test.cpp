@@ -108,19 +108,8 @@ TEST_P(ProofSoak, RandomSessionEndsCleanAndLeavesTheFilesSound) {
 
   const std::string built = vktest::ReadWholeFile(vktest::BuildPath("VK#14.DAT"));
   const std::string after = vktest::ReadWholeFile(dir + "/VK#14.DAT");
-  if (xms) {
-    EXPECT_TRUE(after == built) << "the data file changed in XMS mode";
-  } else {
-    const IssueRow& bookmarks = DemoRows()["BOOKMARK.TXT"];
-    const IssueRow& search = DemoRows()["SEARCH.TXT"];
-    ASSERT_EQ(static_cast<int64_t>(after.size()), search.offset + 2);
-    const size_t room_start = static_cast<size_t>(bookmarks.offset);
-    const size_t room_end = static_cast<size_t>(bookmarks.offset + bookmarks.size);
-    EXPECT_TRUE(after.substr(0, room_start) == built.substr(0, room_start)) << "bytes before BOOKMARK.TXT";
-    EXPECT_TRUE(after.substr(room_end, search.offset - room_end) ==
-                built.substr(room_end, search.offset - room_end))
-        << "bytes between BOOKMARK.TXT's room and SEARCH.TXT";
-  }
+  // Searches and bookmark pages in either mode leave the issue as built.
+  EXPECT_TRUE(after == built) << "the data file changed";
 
   // The settings file: one record whose bookmarks name entries of the issue.
   const std::string cfg = vktest::ReadWholeFile(dir + "/VK#14.CFG");

@@ -36,7 +36,8 @@ struct Spawned {
   std::string out, err;
 };
 
-enum class Stdout { kFile, kClosedPipe };
+// kClosed starts the reader with standard output and error closed.
+enum class Stdout { kFile, kClosedPipe, kClosed };
 
 // Starts vk14 headless in the current folder on the fixture issue with
 // script.txt; standard output goes to out.txt, or into a pipe whose reader
@@ -51,7 +52,9 @@ pid_t Start(const std::vector<std::string>& extra, Stdout mode = Stdout::kFile) 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   int pipe_fds[2] = {-1, -1};
-  if (mode == Stdout::kFile) {
+  if (mode == Stdout::kClosed) {
+    for (int fd = 1; fd <= 2; ++fd) posix_spawn_file_actions_addclose(&actions, fd);
+  } else if (mode == Stdout::kFile) {
     posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   } else {
     EXPECT_EQ(pipe(pipe_fds), 0);
@@ -59,7 +62,9 @@ pid_t Start(const std::vector<std::string>& extra, Stdout mode = Stdout::kFile) 
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
   }
-  posix_spawn_file_actions_addopen(&actions, 2, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (mode != Stdout::kClosed) {
+    posix_spawn_file_actions_addopen(&actions, 2, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   pid_t pid = 0;
   EXPECT_EQ(posix_spawn(&pid, VK14_BINARY, &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
@@ -103,7 +108,7 @@ class RunEnd : public ::testing::Test {
     std::vector<FixtureEntry> entries = {
         {"FOMENU.TXT", Bytes(kMenu)}, {"IMPRESUM.TXT", Bytes(kImpresum)}, {"DATA.BIN", Pattern(40000, 3)}};
     entries.insert(entries.end(), extra.begin(), extra.end());
-    entries.push_back({"SEARCH.TXT", Pattern(500, 4)});
+    entries.push_back({"SEARCH.TXT", LeftSearchPage(500)});
     search_row_ = entries.size() - 1;
     issue_ = std::make_unique<FixtureIssue>(entries);
     issue_->WriteTable("VK#14.TBL");
@@ -155,6 +160,41 @@ TEST_F(RunEnd, HangUpAndClosedStdoutKeepTheSession) {
     ExpectBookmark("VK#14.CFG");
     ExpectCutBack();
   }
+}
+
+// Before: started with its standard descriptors closed, the reader opened
+// the data file on descriptor 2, and the timeout's line landed inside it.
+TEST_F(RunEnd, ClosedStandardDescriptorsNeverReachTheIssue) {
+  const std::string built = ReadWholeFile(FixtureIssue::kDat);
+  const Spawned r = RunScript(kBookmarkThenWait, {"--timeout", "2", "NOSOUND", "NOXMS", "NOANIM"}, Stdout::kClosed);
+  EXPECT_EQ(r.code, 124);
+  ExpectBookmark("VK#14.CFG");
+  // Only the search page left behind is cut away.
+  const size_t cut = static_cast<size_t>(issue_->offset(search_row_)) + 2;
+  EXPECT_TRUE(ReadWholeFile(FixtureIssue::kDat) == built.substr(0, cut)) << "the data file was written";
+}
+
+// Before: another data file copied over the issue in place while a disk-mode
+// reader ran got its bytes cut at the old search page. Now the run ends with
+// the I/O report, the file stays as copied and the session is kept.
+TEST_F(RunEnd, ADataFileOverwrittenInPlaceIsNeverCut) {
+  WriteWholeFile("script.txt", kBookmarkThenWait);
+  const pid_t pid = Start({"NOSOUND", "NOXMS", "NOANIM"});
+  for (int i = 0; i < 500 && ReadWholeFile("out.txt").find("\n\n") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string other = ReadWholeFile(FixtureIssue::kDat) + std::string(3000, 'y');
+  {
+    std::ofstream in_place(FixtureIssue::kDat, std::ios::binary | std::ios::in | std::ios::out);
+    in_place.write(other.data(), static_cast<std::streamsize>(other.size()));
+  }
+  kill(pid, SIGTERM);
+  const Spawned r = Finish(pid);
+  EXPECT_EQ(r.code, 100) << r.out << r.err;
+  EXPECT_NE(r.out.find("I/O hiba: levágás - VK#14.DAT (DOS hibakód: 32)"), std::string::npos) << r.out;
+  EXPECT_TRUE(ReadWholeFile(FixtureIssue::kDat) == other) << "the data file was cut";
+  ExpectBookmark("VK#14.CFG");
 }
 
 TEST_F(RunEnd, TimeoutStopsLikeAClosedWindow) {

@@ -56,7 +56,7 @@ class ShellRun : public ::testing::Test {
       : issue_({{"FOMENU.TXT", Pattern(300, 1)},
                 {"MENUKEP.PCX", Pattern(40, 2)},
                 {"DATA.BIN", Pattern(70001, 3)},
-                {"SEARCH.TXT", Pattern(500, 4)}}) {
+                {"SEARCH.TXT", LeftSearchPage(500)}}) {
     issue_.WriteTable("VK#14.TBL");
     fs::create_directories("cdrive");
   }
@@ -94,26 +94,36 @@ TEST_F(ShellRun, BuffersNeedMoreThan30000BytesEach) {
   }
 }
 
-TEST_F(ShellRun, DataFileIsCutBehindSearchOnlyWithoutXms) {
+TEST_F(ShellRun, DataFileIsCutBehindALeftSearchPageOnlyWithoutXms) {
   // Switch words anywhere in any argument, in any case.
   for (const char* args : {"NOSOUND NOXMS", "nosound /noxms", "xnoxmsx NOANIM nosound", "NOSOUND+NOXMS",
                            "noanim NoXms NOSOUND"}) {
-    issue_ = FixtureIssue(
-        {{"FOMENU.TXT", Pattern(300, 1)}, {"DATA.BIN", Pattern(70001, 3)}, {"SEARCH.TXT", Pattern(500, 4)}});
+    issue_ = FixtureIssue({{"FOMENU.TXT", Pattern(300, 1)},
+                           {"DATA.BIN", Pattern(70001, 3)},
+                           {"SEARCH.TXT", LeftSearchPage(500)}});
     issue_.WriteTable("VK#14.TBL");
     const RunResult r = RunVk14(kReadAndLeave, args);
     EXPECT_EQ(r.code, 0) << args;
     EXPECT_EQ(r.out.find("XMS"), std::string::npos) << args << r.out;
     EXPECT_EQ(DatSize(), static_cast<uintmax_t>(issue_.offset(2)) + 2) << args;
   }
-  issue_ = FixtureIssue(
-      {{"FOMENU.TXT", Pattern(300, 1)}, {"DATA.BIN", Pattern(70001, 3)}, {"SEARCH.TXT", Pattern(500, 4)}});
-  issue_.WriteTable("VK#14.TBL");
-  const auto before = ReadBytes(FixtureIssue::kDat);
+  // A data file as built keeps every byte in both modes; with the XMS copy
+  // a left search page stays too.
+  for (const bool left : {false, true}) {
+    for (const char* args : {"NOSOUND NOANIM NOXMS", "NOSOUND NOANIM"}) {
+      if (left && std::string(args).find("NOXMS") != std::string::npos) continue;
+      issue_ = FixtureIssue({{"FOMENU.TXT", Pattern(300, 1)},
+                             {"DATA.BIN", Pattern(70001, 3)},
+                             {"SEARCH.TXT", left ? LeftSearchPage(500) : Pattern(500, 4)}});
+      issue_.WriteTable("VK#14.TBL");
+      const auto before = ReadBytes(FixtureIssue::kDat);
+      const RunResult r = RunVk14(kReadAndLeave, args);
+      EXPECT_EQ(r.code, 0) << args;
+      EXPECT_EQ(ReadBytes(FixtureIssue::kDat), before) << args << (left ? " left page" : "");
+    }
+  }
   const RunResult r = RunVk14(kReadAndLeave, "NOSOUND NOANIM");
-  EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("Az adatok feltöltése az XMS memóriába: ["), std::string::npos) << r.out;
-  EXPECT_EQ(ReadBytes(FixtureIssue::kDat), before);
 }
 
 TEST_F(ShellRun, NormalEndShowsTheQuitScreenAndWritesSettings) {
@@ -209,18 +219,10 @@ TEST(ShellRunFull, XmsLineAndCutBackOnTheFullSizeIssue) {
   EXPECT_EQ(r.out.substr(0, kBanner.size() + 2 + line.size()), kBanner + "\n\n" + line);
   EXPECT_EQ(fs::file_size(FixtureIssue::kDat), built);
 
+  const auto before = ReadBytes(FixtureIssue::kDat);
   r = RunVk14("wait 15000\nclose\n", "NOSOUND NOANIM NOXMS");
   EXPECT_EQ(r.code, 0);
-  // SEARCH.TXT is the last row; the file ends two bytes into it.
-  std::ifstream table("VK#14.TBL");
-  std::string word, name;
-  long long offset = 0, size = 0, pages = 0, search = -1;
-  table >> word >> word;
-  while (table >> name >> offset >> size >> pages) {
-    if (name == "SEARCH.TXT") search = offset;
-  }
-  ASSERT_GE(search, 0);
-  EXPECT_EQ(fs::file_size(FixtureIssue::kDat), static_cast<uintmax_t>(search + 2));
+  EXPECT_TRUE(ReadBytes(FixtureIssue::kDat) == before) << "the data file changed";
 }
 
 }  // namespace

@@ -103,6 +103,15 @@ class Machine {
 
 inline constexpr uint8_t kKey = 0x5A;
 
+// SEARCH.TXT as a killed run of a reader that wrote its results into the
+// data file left it: a search page, which the end of a disk-mode run cuts
+// behind its first two bytes.
+inline std::vector<uint8_t> LeftSearchPage(size_t size) {
+  std::vector<uint8_t> page = {'K', 'e', 'r', 'e', 's', 0x82, 's', ':', ' '};
+  page.resize(std::max(size, page.size()), 'x');
+  return page;
+}
+
 struct FixtureEntry {
   std::string name;
   std::vector<uint8_t> plain;

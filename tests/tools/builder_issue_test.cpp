@@ -312,10 +312,12 @@ TEST(BuilderRun, TheReaderRunsOnAnIssueTheBuilderMade) {
   run.args = {"--issue-table", "VK#14.TBL", "--drive-c", "cdrive", "--audio",
               "off",           "NOSOUND",   "NOANIM",    "NOXMS"};
   run.script = "wait 15000\nkey Esc\n";
+  const std::string built = vktest::ReadWholeFile((dir / "VK#14.DAT").string());
   const vktest::ReaderRun result = vktest::RunReader(run);
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
-  // Shutdown cuts the file back behind SEARCH.TXT's offset from our table.
-  EXPECT_EQ(fs::file_size(dir / "VK#14.DAT"), static_cast<uintmax_t>(rows.back().offset + 2));
+  // The issue the builder made is the same after a disk-mode run.
+  EXPECT_TRUE(vktest::ReadWholeFile((dir / "VK#14.DAT").string()) == built);
+  EXPECT_EQ(fs::file_size(dir / "VK#14.DAT"), static_cast<uintmax_t>(rows.back().offset + rows.back().size));
 }
 
 }  // namespace
