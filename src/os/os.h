@@ -80,6 +80,10 @@ Error OpenEmptied(const std::string& path, File& file);
 Error CreateTemp(const std::string& folder, std::string_view prefix, uint32_t permissions, File& file,
                  std::string& temp_path);
 
+// The permissions CreateNew gives a new file (POSIX mode bits after the
+// umask; 0 on Windows), for a temporary file that becomes a new one.
+uint32_t NewFilePermissions();
+
 // Reads up to count bytes (fewer only at the end of the file).
 Error Read(File file, void* destination, size_t count, size_t& got);
 // Writes all count bytes or fails.
@@ -138,6 +142,11 @@ std::string UserDataHome();
 // known Pictures folder); "" where a desktop rule decides instead (on
 // POSIX, the window host reads xdg-user-dirs).
 std::string PicturesFolder();
+
+// This process's id, and whether a process of that id runs (a temporary
+// file named with the id of one that does not was left by a killed run).
+long ProcessId();
+bool ProcessRuns(long pid);
 
 // Local time, thread-safe.
 std::tm LocalTime(std::time_t when);

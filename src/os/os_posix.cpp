@@ -110,6 +110,15 @@ Error CreateTemp(const std::string& folder, std::string_view prefix, uint32_t pe
   return Error::kOk;
 }
 
+uint32_t NewFilePermissions() { return CreationMode(); }
+
+long ProcessId() { return static_cast<long>(::getpid()); }
+
+bool ProcessRuns(long pid) {
+  if (pid <= 0 || pid > INT_MAX) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
 Error Read(File file, void* destination, size_t count, size_t& got) {
   got = 0;
   auto* out = static_cast<uint8_t*>(destination);

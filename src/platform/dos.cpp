@@ -190,8 +190,50 @@ int HostErrorToDos(os::Error error) {
   }
 }
 
-// The prefix of the temporary files that replace a file when closed.
+// The prefix of the temporary files through which every file is created
+// or replaced; the process id follows it, so that a later start can tell a
+// killed run's leftover from a file another reader is still writing.
 constexpr std::string_view kReplacementPrefix = ".vk14-new-";
+
+std::string TemporaryPrefix() { return std::string(kReplacementPrefix) + std::to_string(os::ProcessId()) + "-"; }
+
+// Opens a handle on a temporary file that replaces (or first creates)
+// host_path at its close: in the same folder (so the replace cannot cross
+// file systems), a new name, never a link.
+int OpenThroughTemporary(const std::string& host_path, uint32_t permissions, uint16_t& handle) {
+  std::string temp;
+  os::File file = os::kNoFile;
+  const os::Error e = os::CreateTemp(FolderOf(host_path), TemporaryPrefix(), permissions, file, temp);
+  if (e != os::Error::kOk) return e == os::Error::kNotFound ? kDosPathNotFound : HostErrorToDos(e);
+  if (int err = OpenHandle(file, host_path, handle); err != kDosOk) {
+    os::Remove(temp);
+    return err;
+  }
+  g_dos.replacements[handle] = DosState::Replacement{temp, false};
+  return kDosOk;
+}
+
+// The temporary files a killed run of this program left in a folder: named
+// by the prefix and the id of a process that no longer runs.
+void RemoveLeftovers(const std::string& folder) {
+  std::vector<std::string> names;
+  if (os::ListFolder(folder, names) != os::Error::kOk) return;
+  for (const std::string& name : names) {
+    if (name.compare(0, kReplacementPrefix.size(), kReplacementPrefix) != 0) continue;
+    const std::string rest = name.substr(kReplacementPrefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9 || rest.size() != dash + 7) continue;
+    long pid = 0;
+    bool digits = true;
+    for (size_t k = 0; k < dash; ++k) {
+      digits = digits && rest[k] >= '0' && rest[k] <= '9';
+      pid = pid * 10 + (rest[k] - '0');
+    }
+    if (!digits || pid <= 0 || os::ProcessRuns(pid)) continue;
+    const std::string path = folder + "/" + name;
+    if (os::KindOf(path) == os::Kind::kFile && os::Remove(path) == os::Error::kOk) NoteEntry(path, false);
+  }
+}
 
 }  // namespace
 
@@ -293,20 +335,7 @@ int DosCreate(std::string_view path, uint16_t& handle) {
   if (looked == os::Error::kOk) {
     // A link (even a dangling one), a folder or a read-only file stays.
     if (old.kind != os::Kind::kFile || !old.writable) return kDosAccessDenied;
-    if (folder.writable) {
-      // The temporary file lies in the same folder (so the replace cannot
-      // cross file systems) and has the old file's permissions.
-      std::string temp;
-      os::File file = os::kNoFile;
-      if (os::CreateTemp(FolderOf(host), kReplacementPrefix, old.permissions, file, temp) == os::Error::kOk) {
-        if (int err = OpenHandle(file, host, handle); err != kDosOk) {
-          os::Remove(temp);
-          return err;
-        }
-        g_dos.replacements[handle] = DosState::Replacement{temp, false};
-        return kDosOk;
-      }
-    }
+    if (folder.writable && OpenThroughTemporary(host, old.permissions, handle) == kDosOk) return kDosOk;
     // A folder that takes no new names: the old file is rewritten in place.
     os::File file = os::kNoFile;
     if (const os::Error e = os::OpenEmptied(host, file); e != os::Error::kOk) return HostErrorToDos(e);
@@ -314,11 +343,17 @@ int DosCreate(std::string_view path, uint16_t& handle) {
   }
   if (looked != os::Error::kNotFound) return kDosAccessDenied;
   if (!folder.writable) return kDosAccessDenied;
-  os::File file = os::kNoFile;
-  if (const os::Error e = os::CreateNew(host, file); e != os::Error::kOk)
-    return e == os::Error::kNotFound ? kDosPathNotFound : kDosAccessDenied;
-  NoteEntry(host, true);
-  return OpenHandle(file, host, handle);
+  // A new file too appears under its name only whole: a failed write or a
+  // killed run never leaves a cut-off file behind.
+  return OpenThroughTemporary(host, os::NewFilePermissions(), handle);
+}
+
+void DosRemoveLeftovers() {
+  if (g_dos.read_only) return;
+  RemoveLeftovers(g_dos.current_root.empty() ? "." : g_dos.current_root);
+  const std::string drive_c = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
+  RemoveLeftovers(drive_c);
+  RemoveLeftovers(drive_c + "/" + ResolveComponent(drive_c, "VK#14"));
 }
 
 int DosRead(uint16_t handle, void* destination, uint32_t count, uint32_t& bytes_read) {

@@ -143,6 +143,10 @@ std::string DosCurrentDirectory();
 const std::vector<std::string>& DosArgs();
 void DosSetBreakCheck(bool on);
 
+// Removes the temporary files that killed runs of this program left in the
+// current folder and on drive C (C:\ and C:\VK#14).
+void DosRemoveLeftovers();
+
 // Closes every handle still open (end of a run); a file being replaced
 // keeps its old content.
 void DosCloseAll();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "archive/archive.h"
 #include "format/le.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "graphics/palette.h"
 #include "session/program_options.h"
@@ -13,7 +15,19 @@ namespace vk {
 
 namespace {
 
-bool CreateFile(const PString& name, uint16_t& handle) { return pc::DosCreate(name, handle) == 0; }
+// Writes the record as the whole file: 0, or the DOS error of the step
+// that failed (a file being replaced keeps its old bytes then).
+int WriteRecord(const PString& name, const SettingsRecord& record) {
+  uint16_t handle = 0;
+  if (int err = pc::DosCreate(name, handle); err != 0) return err;
+  uint32_t written = 0;
+  int err = pc::DosWrite(handle, &record, sizeof record, written);
+  if (err == 0 && written != sizeof record) err = pc::kDosWriteFault;
+  const int closed = pc::DosClose(handle);
+  return err != 0 ? err : closed;
+}
+
+constexpr const char* kNotSaved = "A be\xA0ll\xA1t\xA0sok nem menthet\x8Bk: ";
 
 }  // namespace
 
@@ -89,15 +103,20 @@ void ReadSettings() {
 void WriteSettings() {
   SettingsState& s = Settings();
   if (!s.Read) return;
-  uint16_t handle = 0;
-  if (!CreateFile(s.SettingsFileName, handle)) {
+  // Any failed step (the create, a write on a full medium, the close) sends
+  // the record to the fallback place on drive C; when that fails too the
+  // run says so instead of losing the session's bookmarks in silence.
+  int err = WriteRecord(s.SettingsFileName, s.Record);
+  if (err != 0 && s.SettingsFileName != kSettingsInFolderOnDriveC) {
     pc::DosMkDir(kSettingsFolderOnDriveC);
     s.SettingsFileName = kSettingsInFolderOnDriveC;
-    if (!CreateFile(s.SettingsFileName, handle)) return;
+    err = WriteRecord(s.SettingsFileName, s.Record);
   }
-  uint32_t written = 0;
-  pc::DosWrite(handle, &s.Record, sizeof s.Record, written);
-  pc::DosClose(handle);
+  if (err != 0) {
+    pc::ConsoleWriteLine(std::string(kNotSaved) + std::string(s.SettingsFileName) + " (DOS hibak\xA2" "d: " +
+                         std::to_string(err) + ")");
+  }
+  // Tried once for these bytes, kept or not: a failure is said once.
   s.Written = s.Record;
 }
 

@@ -129,6 +129,7 @@ void StartUp() {
     pc::ConsoleWriteLine(kIssueInUse);
     throw pc::ProgramExit{kIssueInUseExitCode};
   }
+  pc::DosRemoveLeftovers();
 
   if (!pc::DosArgs().empty()) {
     if (HasSwitch(Switch::kNoSound)) Music().SoundEnabled = false;

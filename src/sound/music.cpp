@@ -18,6 +18,9 @@ MusicState g_music;
 // Tried in this order: an S3M header is recognised before a MOD one.
 const pc::ModulePlayer* const ModulePlayers[2] = {&pc::kS3mPlayer, &pc::kModPlayer};
 
+// One console line (at most 79 columns): the choice plays, but is not kept.
+const char* const kSetupNotKept =
+    "A hangbe\xA0ll\xA1t\xA0s nem maradt meg: a SOUND.CFG nem \xA1rhat\xA2, most ezzel sz\xA2l.";
 const char* const kSetupCancelled = "Hangk\xA0rtya-be\xA0ll\xA1t\xA0s megszak\xA1tva...";
 
 const pc::ModulePlayer* ChosenPlayer() {
@@ -84,10 +87,16 @@ void SetUpSound() {
     pc::ConsoleWriteLine(kSetupCancelled);
     throw pc::ProgramExit{0};  // the user's choice, not a failure
   } else {
-    pc::SoundSaveConfig(kSoundConfigName);
+    // A folder that takes no SOUND.CFG must not end every start at the
+    // question: the music plays with the choice, which one line says was
+    // not kept.
+    pc::SoundSetErrorHandler(&KeepGoingAfterLoadError);
+    const bool kept = pc::SoundSaveConfig(kSoundConfigName) == pc::kSoundOk;
+    pc::SoundSetErrorHandler(&OnLibraryError);
     pc::ConsoleClear();
     pc::ConsoleWriteLine(ConsoleBanner);
     pc::ConsoleWriteLine();
+    if (!kept) pc::ConsoleWriteLine(kSetupNotKept);
   }
   if (pc::SoundCurrentConfig().device == pc::kDeviceNoSound) g_music.SoundEnabled = false;
 }

@@ -100,6 +100,49 @@ TEST_F(SettingsFile, UnwritableDirectoryGoesToTheFallbackAndIsReadBackFromIt) {
   EXPECT_EQ(vk::Settings().Record.TextGrey, 30);
 }
 
+// Before: a write that failed after the file was created (a full medium)
+// was silent and the fallback place was never tried, so the session's
+// bookmarks were lost. Now any failed step goes to the fallback, an old file
+// keeps its bytes, and a fallback that fails too is said in one line.
+TEST_F(SettingsFile, AFailedWriteOrCloseGoesToTheFallback) {
+  for (const pc::DosOp op : {pc::DosOp::kWrite, pc::DosOp::kClose}) {
+    for (const bool old_file : {false, true}) {
+      SCOPED_TRACE(std::string(op == pc::DosOp::kWrite ? "write" : "close") + (old_file ? ", old file" : ""));
+      fs::remove_all(dir_.path() / "c" / "VK#14");
+      fs::remove("VK#14.CFG");
+      if (old_file) WriteBytes("VK#14.CFG", Record(10));
+      vk::ResetSettingsState();
+      vk::ReadSettings();
+      vk::Settings().Record.TextGrey = 44;
+      // The medium of the current folder is full.
+      pc::Dos().fault = [&](pc::DosOp o, std::string_view path) {
+        return o == op && path.find("/c/") == std::string_view::npos ? pc::kDosWriteFault : 0;
+      };
+      vk::WriteSettings();
+      pc::Dos().fault = nullptr;
+      EXPECT_EQ(ReadBytes(C("VK#14/VK#14.CFG")).size(), 772u);
+      EXPECT_EQ(ReadBytes(C("VK#14/VK#14.CFG"))[1], 44);
+      if (old_file) {
+        EXPECT_EQ(ReadBytes("VK#14.CFG"), Record(10));
+      } else {
+        EXPECT_FALSE(fs::exists("VK#14.CFG"));
+      }
+      for (const auto& entry : fs::directory_iterator(dir_.path())) {
+        EXPECT_EQ(entry.path().filename().string().rfind(".vk14-new-", 0), std::string::npos) << entry.path();
+      }
+    }
+  }
+  // Both places full: one console line names the fallback and the error.
+  vk::ResetSettingsState();
+  vk::ReadSettings();
+  pc::Dos().fault = [](pc::DosOp o, std::string_view) { return o == pc::DosOp::kWrite ? pc::kDosWriteFault : 0; };
+  vk::WriteSettings();
+  pc::Dos().fault = nullptr;
+  EXPECT_NE(machine_.console().find("A beállítások nem menthetők: C:\\VK#14\\VK#14.CFG (DOS hibakód: 29)"),
+            std::string::npos)
+      << machine_.console();
+}
+
 TEST_F(SettingsFile, NothingIsWrittenWhenTheFileWasNeverRead) {
   vk::WriteSettings();
   EXPECT_FALSE(fs::exists("VK#14.CFG"));

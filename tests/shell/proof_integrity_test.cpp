@@ -4,10 +4,15 @@
 // that take no files. The issue as built and the user's files come out
 // whole every time.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <thread>
 
 #include "support/run.h"
 
@@ -52,6 +57,120 @@ TEST(ProofIntegrity, AFreshIssueIsTheSameAfterEveryWayOut) {
       fs::remove_all(dir);
     }
   }
+}
+
+// The files of a folder by name, without the ones the test harness writes.
+std::map<std::string, std::string> Files(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), dir).string();
+    if (name == "script.vks" || name == "stderr.txt") continue;
+    files[name] = ReadWholeFile(entry.path().string());
+  }
+  return files;
+}
+
+bool IsTemporary(const std::string& name) {
+  return fs::path(name).filename().string().rfind(".vk14-new-", 0) == 0;
+}
+
+// Every file a run added to `before` is whole: the same bytes as the one an
+// undisturbed run made (`whole`), and no temporary file is left.
+void ExpectOnlyWholeFiles(const std::map<std::string, std::string>& before,
+                          const std::map<std::string, std::string>& after,
+                          const std::map<std::string, std::string>& whole, bool temporaries_allowed = false) {
+  for (const auto& [name, bytes] : after) {
+    if (before.count(name) && before.at(name) == bytes) continue;
+    if (IsTemporary(name)) {
+      EXPECT_TRUE(temporaries_allowed) << "temporary file left: " << name;
+      continue;
+    }
+    ASSERT_TRUE(whole.count(name)) << "unexpected file " << name;
+    EXPECT_TRUE(whole.at(name) == bytes) << name << " is cut off: " << bytes.size() << " of "
+                                         << whole.at(name).size() << " bytes";
+  }
+}
+
+// Before: files written for the first time were filled under their final
+// name, so a failed F2 left a cut-off file under a file-size limit and
+// KIMENT on a full disk an empty one. Now a file appears whole or not at all.
+TEST(ProofIntegrity, FirstTimeFilesAppearWholeOrNotAtAll) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> args;
+    int limited_exit;
+    const char* limited_line;
+  };
+  const Case cases[] = {
+      {"F2", std::string(kToMenu) + "key F2\nwait 500\n", {}, 0, "Mentés sikertelen: "},
+      {"KIMENT", "", {"KIMENT"}, 100, "I/O hiba: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string free_dir = DemoFolder("whole-free");
+    const auto built = Files(free_dir);
+    EXPECT_EQ(RunDemo(free_dir, c.script, c.args).exit_code, 0);
+    const auto whole = Files(free_dir);
+    ASSERT_GT(whole.size(), built.size() + 1) << "the undisturbed run wrote nothing";
+
+    const std::string dir = DemoFolder("whole-limited");
+    ReaderOptions o;
+    o.cwd = dir;
+    o.script = c.script;
+    o.args = {"--audio", "off", "--timeout", "120"};
+    o.args.insert(o.args.end(), c.args.begin(), c.args.end());
+    o.shell_prefix = "ulimit -f 1 &&";  // 512 bytes
+    const ReaderRun run = RunReader(o);
+    EXPECT_EQ(run.exit_code, c.limited_exit) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.limited_line), std::string::npos) << run.out;
+    ExpectOnlyWholeFiles(built, Files(dir), whole);
+    fs::remove_all(free_dir);
+    fs::remove_all(dir);
+  }
+}
+
+// Before: SIGKILLs into KIMENT left cut-off exports, and the temporary files
+// of killed saves stayed for good. Now a killed run leaves only whole files
+// and temporary ones, which the next start removes.
+TEST(ProofIntegrity, KilledRunsLeaveNoCutOffFilesAndTheNextStartTidiesUp) {
+  const std::string free_dir = DemoFolder("killed-free");
+  const auto built = Files(free_dir);
+  EXPECT_EQ(RunDemo(free_dir, "", {"KIMENT"}).exit_code, 0);
+  const auto whole = Files(free_dir);
+
+  const std::string dir = DemoFolder("killed");
+  for (int kill_no = 0; kill_no < 12; ++kill_no) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::chdir(dir.c_str());
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      const std::string drive_c = dir + "/drive_c";
+      ::execl(VK14_BINARY, VK14_BINARY, "--headless", "--audio", "off", "--drive-c", drive_c.c_str(), "KIMENT",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 + 7 * kill_no));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ExpectOnlyWholeFiles(built, Files(dir), whole, true);
+  }
+  // A temporary file of a reader that still runs stays.
+  const std::string live = dir + "/.vk14-new-" + std::to_string(::getpid()) + "-abcdef";
+  WriteWholeFile(live, "being written");
+  ExpectCleanEnd(RunDemo(dir, std::string(kToMenu) + "close\n", {"NOANIM"}));
+  std::map<std::string, std::string> after = Files(dir);
+  EXPECT_EQ(after.erase(fs::path(live).filename().string()), 1u) << "a live reader's file was removed";
+  EXPECT_EQ(after["VK#14.CFG"].size(), 772u);
+  after.erase("VK#14.CFG");
+  ExpectOnlyWholeFiles(built, after, whole);
+  fs::remove_all(free_dir);
+  fs::remove_all(dir);
 }
 
 }  // namespace

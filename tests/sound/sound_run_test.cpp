@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace vktest;
+namespace fs = std::filesystem;
 
 const std::string kBanner = vk::Utf8FromCp852(vk::ConsoleBanner);
 const std::string kCancelled = "Hangkártya-beállítás megszakítva...";
@@ -70,12 +72,13 @@ std::string Config(const Outcome& r) {
 }
 
 // Interleaved stereo samples of the rendered WAV (44-byte header).
-std::vector<int16_t> Wav(const Outcome& r) {
-  const std::string bytes = ReadWholeFile(r.dir + "/music.wav");
+std::vector<int16_t> WavAt(const std::string& path) {
+  const std::string bytes = ReadWholeFile(path);
   std::vector<int16_t> out;
   for (size_t i = 44; i + 1 < bytes.size(); i += 2) out.push_back(static_cast<int16_t>(vk::Get16(bytes, i)));
   return out;
 }
+std::vector<int16_t> Wav(const Outcome& r) { return WavAt(r.dir + "/music.wav"); }
 
 double Rms(const std::vector<int16_t>& s, size_t from_frame, size_t frames) {
   double sum = 0;
@@ -106,6 +109,32 @@ TEST(SoundRun, TheDialogSavesTheSevenValues) {
     // The terminal hears once that the window asks.
     EXPECT_EQ(Count(r.result.out, kQuestionLine), 1) << r.result.out;
   }
+}
+
+// Before: a folder that takes no SOUND.CFG ended every start at the
+// question with "MIDAS Error: Unable to write file" and exit code 1. Now
+// the music plays with the choice, one line says it was not kept, and the
+// next start asks again.
+TEST(SoundRun, AFolderThatTakesNoSoundCfgPlaysWithTheChoice) {
+  const std::string not_kept =
+      "A hangbeállítás nem maradt meg: a SOUND.CFG nem írható, most ezzel szól.";
+  const std::string dir = PrepareDemoRun("sound_readonly");
+  fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first start" : "second start");
+    const std::string wav = dir + ".wav";
+    const ReaderRun r = RunReader({dir, "key Enter\nwait 2000\nclose\n", {"--wav", wav}});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("MIDAS"), std::string::npos) << r.out;
+    EXPECT_EQ(Count(r.out, not_kept + "\n"), 1) << r.out;
+    EXPECT_EQ(Count(r.out, kQuestionLine), 1) << r.out;
+    EXPECT_FALSE(FileExists(dir + "/SOUND.CFG"));
+    EXPECT_GT(Rms(WavAt(wav), 0, 44100), 1000.0) << "the music did not play";
+    std::remove(wav.c_str());
+  }
+  fs::permissions(dir, fs::perms::owner_all);
+  fs::remove_all(dir);
 }
 
 TEST(SoundRun, ASavedConfigurationIsUsedWithoutAsking) {
