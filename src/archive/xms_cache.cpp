@@ -1,5 +1,6 @@
 #include "archive/xms_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -28,8 +29,9 @@ uint64_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 }  // namespace
 
-uint32_t XmsNeedKb() {
-  uint32_t need = 0;
+// 65535 rows of up to 2 GiB each: the sum needs 64 bits.
+uint64_t XmsNeedKb() {
+  uint64_t need = 0;
   for (uint16_t r = 1; r <= RowCount(); ++r) {
     const int32_t size = Row(r).Size;
     if (size > 0) need += static_cast<uint32_t>(size) / 1024;
@@ -37,9 +39,9 @@ uint32_t XmsNeedKb() {
   return need;
 }
 
-uint32_t XmsBlockSizeKb() { return XmsNeedKb() + 768; }
+uint64_t XmsBlockSizeKb() { return XmsNeedKb() + 768; }
 
-int XmsDots(uint32_t uploaded_bytes, uint32_t need_kb) {
+int XmsDots(uint64_t uploaded_bytes, uint64_t need_kb) {
   if (need_kb == 0) return 25;
   const double figure = static_cast<double>(uploaded_bytes / 1024) / need_kb * 25.0;
   return static_cast<int>(std::lround(figure));
@@ -81,9 +83,9 @@ uint16_t XmsRead(uint16_t handle, void* destination, uint32_t count, uint32_t of
 void UploadToXms(bool allowed) {
   ArchiveState& a = Archive();
   if (!allowed || !pc::XmsInstalled()) return;
-  const uint32_t need = XmsNeedKb();
-  const uint32_t block_kb = XmsBlockSizeKb();
-  const uint32_t free_kb = pc::XmsQueryLargestFreeKb();
+  const uint64_t need = XmsNeedKb();
+  const uint64_t block_kb = XmsBlockSizeKb();
+  const uint64_t free_kb = pc::XmsQueryLargestFreeKb();
   if (block_kb >= free_kb) {
     pc::ConsoleWriteLine("Nincs (el\x82g) XMS! \"Kis-mem\xA2ria\" \x81zemm\xA2"
                          "d... ");
@@ -108,7 +110,11 @@ void UploadToXms(bool allowed) {
 
   int err = pc::DosSeek(a.DataFile, 0);
   if (err != 0) IoFailure(kIoSeek, kDataFileName, err);
-  uint32_t uploaded = 0;
+  // Counted in 64 bits; a data file longer than the block (a search page
+  // left behind past the entries) fills the block and no more, so no count
+  // wraps back over the copy.
+  const uint64_t block_bytes = block_kb * 1024;
+  uint64_t uploaded = 0;
   int last_dots = 0;
   uint32_t n = 0;
   do {
@@ -116,14 +122,15 @@ void UploadToXms(bool allowed) {
     err = pc::DosRead(a.DataFile, a.TransferBuffer.data(), WindowSize, n);
     if (err != 0) IoFailure(kIoRead, kDataFileName, err);
     XorInPlace(a.TransferBuffer.data(), n, BoundIssue().ScrambleKey);
-    if (have_block) XmsWrite(handle, a.TransferBuffer.data(), n, uploaded);
+    n = static_cast<uint32_t>(std::min<uint64_t>(n, block_bytes - uploaded));
+    if (have_block) XmsWrite(handle, a.TransferBuffer.data(), n, static_cast<uint32_t>(uploaded));
     uploaded += n;
     const int dots = XmsDots(uploaded, need);
     if (dots != last_dots) {
       pc::ConsoleWrite(".");
       last_dots = dots;
     }
-  } while (n == static_cast<uint32_t>(WindowSize));
+  } while (n == static_cast<uint32_t>(WindowSize) && uploaded < block_bytes);
 
   pc::ConsoleGotoXY(pc::ConsoleWhereX() + 3, pc::ConsoleWhereY());
   pc::ConsoleWriteLine("K\x82sz! ");

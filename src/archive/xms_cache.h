@@ -8,12 +8,12 @@ namespace vk {
 
 // Size of the block in KB: the sum of (Size div 1024) over all rows plus
 // 768 KB of room for the generated pages.
-uint32_t XmsNeedKb();
-uint32_t XmsBlockSizeKb();
+uint64_t XmsNeedKb();
+uint64_t XmsBlockSizeKb();
 
 // Number of progress dots after uploaded_bytes: round((uploaded div 1024)
 // / need * 25).
-int XmsDots(uint32_t uploaded_bytes, uint32_t need_kb);
+int XmsDots(uint64_t uploaded_bytes, uint64_t need_kb);
 
 // Copies the data file into XMS when a driver is present and allowed;
 // writes its own console line. Sets XmsMode on success.

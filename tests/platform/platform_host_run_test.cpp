@@ -89,20 +89,39 @@ TEST(HostRun, SigtermEndsTheRunLikeAClosedWindow) {
 
 namespace {
 
+// A table that cannot be read is a usage error; a readable row whose
+// numbers do not fit the directory (negative, past 32 bits, sums that would
+// overflow, past 64 bits) is the data-file error at start.
 TEST(HostRun, DamagedIssueTableIsRefused) {
   const std::string dir = vktest::MakeTempDir("table");
+  vktest::WriteWholeFile(dir + "/VK#14.DAT", std::string(100, 'x'));
   const struct {
     const char* text;
-  } cases[] = {{""}, {"key 0x6B\nFOMENU.TXT 0 -5 1\n"}, {"key 0x1FF\n"}, {"key 0x6B\nFOMENU.TXT zero 5 1\n"}};
+    int code;
+  } cases[] = {{"", 64},
+               {"key 0x1FF\n", 64},
+               {"key 0x6B\nFOMENU.TXT zero 5 1\n", 64},
+               {"key 0x6B\nFOMENU.TXT 0 5\n", 64},
+               {"key 0x6B\nFOMENU.TXT 0 -5 1\n", 1},
+               {"key 0x6B\nFOMENU.TXT 2147483647 1 1\n", 1},
+               {"key 0x6B\nFOMENU.TXT 9223372036854775807 9223372036854775807 1\n", 1},
+               {"key 0x6B\nFOMENU.TXT 0 99999999999999999999999 1\n", 1},
+               {"key 0x6B\nFOMENU.TXT 0 5 65536\n", 1}};
   for (const auto& c : cases) {
     vktest::WriteWholeFile(dir + "/T.TBL", c.text);
     vktest::ReaderOptions options;
     options.cwd = dir;
     options.args = {"--issue-table", dir + "/T.TBL"};
     const vktest::ReaderRun run = vktest::RunReader(options);
-    EXPECT_EQ(run.exit_code, 64) << c.text;
-    EXPECT_NE(run.err.find("cannot read the issue table"), std::string::npos) << c.text;
+    EXPECT_EQ(run.exit_code, c.code) << c.text;
+    if (c.code == 64) {
+      EXPECT_NE(run.err.find("cannot read the issue table"), std::string::npos) << c.text;
+    } else {
+      EXPECT_NE(run.out.find("Hiba a DAT file-ban!"), std::string::npos) << c.text << run.out;
+    }
+    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
   }
+  EXPECT_EQ(vktest::ReadWholeFile(dir + "/VK#14.DAT"), std::string(100, 'x'));
 }
 
 }  // namespace

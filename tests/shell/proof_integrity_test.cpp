@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -57,6 +58,44 @@ TEST(ProofIntegrity, AFreshIssueIsTheSameAfterEveryWayOut) {
       fs::remove_all(dir);
     }
   }
+}
+
+// Before: the XMS upload counted in 32 bits, so a data file past 4 GiB that
+// passed the start-up check (a search page left behind, the rest a hole)
+// wrapped the count and wrote its tail over the copy: a black menu frame
+// and 87,950 progress dots. Now the upload fills the block and stops, and
+// the menu is the one of the issue as built.
+TEST(ProofIntegrity, ADataFilePast4GiBDoesNotWrapTheUpload) {
+  const std::string script = std::string(kToMenu) + "shot menu\n";
+  const std::string normal = DemoFolder("sparse-normal");
+  const ReaderRun reference = RunDemo(normal, script, {"NOANIM"});
+  ExpectCleanEnd(reference);
+
+  const std::string dir = DemoFolder("sparse");
+  const IssueRow& search = DemoRows()["SEARCH.TXT"];
+  std::string page = "Keres\x82s: ada\r\n";
+  for (char& c : page) c = static_cast<char>(c ^ DemoRows().key);
+  const std::string built = ReadWholeFile(BuildPath("VK#14.DAT"));
+  WriteWholeFile(dir + "/VK#14.DAT", built.substr(0, static_cast<size_t>(search.offset)) + page);
+  const uint64_t length = (uint64_t{1} << 32) + 30000 * 3 + 17;
+  ASSERT_EQ(::truncate((dir + "/VK#14.DAT").c_str(), static_cast<off_t>(length)), 0);
+  const ReaderRun run = RunDemo(dir, script, {"NOANIM"});
+  ExpectCleanEnd(run);
+  const size_t bar = run.out.find("XMS memóriába: [");
+  ASSERT_NE(bar, std::string::npos) << run.out;
+  const size_t end = run.out.find("Kész!", bar);
+  ASSERT_NE(end, std::string::npos) << run.out;
+  const auto dots = std::count(run.out.begin() + static_cast<std::ptrdiff_t>(bar),
+                               run.out.begin() + static_cast<std::ptrdiff_t>(end), '.');
+  // 25 for the entries, at most 16 more for the block's spare 768 KB.
+  EXPECT_LE(dots, 41) << run.out.substr(bar, 200);
+  const Image want = Shot(normal, "menu");
+  const Image got = Shot(dir, "menu");
+  EXPECT_TRUE(want.pixels == got.pixels) << "the menu differs from the issue's";
+  // An XMS run never cuts: the file keeps its length.
+  EXPECT_EQ(FileSize(dir + "/VK#14.DAT"), length);
+  fs::remove_all(normal);
+  fs::remove_all(dir);
 }
 
 // The files of a folder by name, without the ones the test harness writes.
