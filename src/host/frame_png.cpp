@@ -1,7 +1,7 @@
 #include "host/frame_png.h"
 
 #include "format/png_write.h"
-#include "os/os.h"
+#include "host/host_file.h"
 
 namespace host {
 
@@ -23,8 +23,14 @@ bool WriteFramePng(std::FILE* file, const Frame& frame) {
                            [&frame](int y, uint8_t* row) { FrameRow(frame, y, row); });
 }
 
+// Never through a link, and under its name only when whole: the picture
+// goes to a temporary file (the writer closes its stream), which takes the
+// name once it is complete.
 bool WriteFramePng(const std::string& path, const Frame& frame) {
-  return WriteFramePng(os::OpenStream(path, "wb"), frame);
+  HostFile file;
+  if (!file.Open(path)) return false;
+  if (!WriteFramePng(file.Take(), frame)) return false;
+  return file.Finish();
 }
 
 }  // namespace host

@@ -164,8 +164,8 @@ void HeadlessHost::RenderAudio() {
 // the file is finished. A RIFF file cannot hold 4 GiB: the file ends, whole
 // and valid, at the last frame that fits.
 void HeadlessHost::AppendWav(const std::vector<int16_t>& samples) {
-  if (!wav_file_ && !wav_failed_) OpenWav();
-  if (!wav_file_) return;
+  if (!wav_file_.get() && !wav_failed_) OpenWav();
+  if (!wav_file_.get()) return;
   const uint32_t frame_bytes = static_cast<uint32_t>(audio_format_.channels) * 2;
   const uint64_t limit = options_.wav_limit_bytes / frame_bytes * frame_bytes;
   uint64_t bytes = samples.size() * 2;
@@ -189,15 +189,18 @@ void HeadlessHost::AppendWav(const std::vector<int16_t>& samples) {
   wav_data_bytes_ += bytes;
 }
 
+// Never through a link; the file takes its name when the run finishes it.
 void HeadlessHost::OpenWav() {
-  wav_file_.reset(os::OpenStream(options_.wav_path, "wb"));
   const std::vector<uint8_t> header = WavHeader(static_cast<uint32_t>(audio_format_.channels),
                                                 static_cast<uint32_t>(audio_format_.rate_hz), 0);
-  if (!wav_file_ || std::fwrite(header.data(), 1, header.size(), wav_file_.get()) != header.size()) FailWav();
+  if (!wav_file_.Open(options_.wav_path) ||
+      std::fwrite(header.data(), 1, header.size(), wav_file_.get()) != header.size()) {
+    FailWav();
+  }
 }
 
 void HeadlessHost::FailWav() {
-  wav_file_.reset();
+  wav_file_.Abandon();
   wav_failed_ = true;
   if (failure_.empty()) failure_ = "cannot write " + options_.wav_path;
 }
@@ -205,16 +208,17 @@ void HeadlessHost::FailWav() {
 void HeadlessHost::FinishWav() {
   if (!wav_started_ || options_.wav_path.empty()) return;
   // A run too short to render a frame still leaves a valid, empty file.
-  if (!wav_file_ && !wav_failed_) OpenWav();
-  if (!wav_file_) return;
+  if (!wav_file_.get() && !wav_failed_) OpenWav();
+  if (!wav_file_.get()) return;
   const std::vector<uint8_t> header =
       WavHeader(static_cast<uint32_t>(audio_format_.channels), static_cast<uint32_t>(audio_format_.rate_hz),
                 static_cast<uint32_t>(wav_data_bytes_));
   std::FILE* file = wav_file_.get();
   const bool ok = std::fseek(file, 0, SEEK_SET) == 0 &&
                   std::fwrite(header.data(), 1, header.size(), file) == header.size();
-  const bool closed = std::fclose(wav_file_.release()) == 0;
-  if ((!ok || !closed) && failure_.empty()) failure_ = "cannot write " + options_.wav_path;
+  if (!ok) wav_file_.Abandon();
+  const bool finished = ok && wav_file_.Finish();
+  if (!finished && failure_.empty()) failure_ = "cannot write " + options_.wav_path;
 }
 
 void HeadlessHost::CloseAudio() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_file.h"
 #include "host/headless/script.h"
 #include "platform/host.h"
 
@@ -75,10 +76,7 @@ class HeadlessHost final : public pc::Host {
   bool audio_paused_ = true;
   uint64_t audio_frames_done_ = 0;
   uint64_t audio_start_us_ = 0;
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> wav_file_;
+  HostFile wav_file_;
   bool wav_failed_ = false;
   bool wav_full_ = false;
   uint64_t wav_data_bytes_ = 0;

@@ -1,5 +1,7 @@
 #include "host/headless/script.h"
 
+#include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "host/keys.h"
@@ -19,19 +21,43 @@ bool ParseButton(const std::string& word, int& button) {
   return true;
 }
 
+// A decimal number in min..max; anything else (a sign, digits past the
+// limit, trailing letters) is refused.
+template <typename T>
+bool ParseBounded(const std::string& word, T min, T max, T& value) {
+  uint64_t n = 0;
+  const char* first = word.data();
+  const char* last = first + word.size();
+  if (word.empty() || word[0] < '0' || word[0] > '9') return false;
+  const auto [end, error] = std::from_chars(first, last, n);
+  if (error != std::errc() || end != last || n < static_cast<uint64_t>(min) || n > static_cast<uint64_t>(max))
+    return false;
+  value = static_cast<T>(n);
+  return true;
+}
+
+constexpr int kCoordinateLimit = 4095;
+
 }  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
-  std::istringstream lines(text);
   std::string line;
   int number = 0;
   auto fail = [&](const std::string& why) {
     error = "script line " + std::to_string(number) + ": " + why;
     return false;
   };
-  while (std::getline(lines, line)) {
+  size_t pos = 0;
+  while (pos < text.size()) {
     ++number;
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    // A line is never copied before its length is known to be sane.
+    if (end - pos > kScriptLineLimit + 1) return fail("longer than " + std::to_string(kScriptLineLimit) + " bytes");
+    line.assign(text, pos, end - pos);
+    pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kScriptLineLimit) return fail("longer than " + std::to_string(kScriptLineLimit) + " bytes");
     const size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     std::istringstream words(line.substr(first));
@@ -43,7 +69,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       std::string name;
       words >> name;
       auto key = KeyFromName(name);
-      if (!key) return fail("unknown key '" + name + "'");
+      if (!key) return fail("not a key name");
       event.kind = ScriptEvent::Kind::kKey;
       event.key = *key;
       events.push_back(event);
@@ -61,7 +87,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       }
     } else if (verb == "move" || verb == "click") {
       event.kind = ScriptEvent::Kind::kMove;
-      if (!(words >> event.x >> event.y)) return fail("expected X Y");
+      std::string x, y;
+      words >> x >> y;
+      if (!ParseBounded(x, 0, kCoordinateLimit, event.x) || !ParseBounded(y, 0, kCoordinateLimit, event.y)) {
+        return fail("expected X Y, each 0.." + std::to_string(kCoordinateLimit));
+      }
       events.push_back(event);
       if (verb == "click") {
         std::string which = "left";
@@ -82,10 +112,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       event.down = verb == "down";
       events.push_back(event);
     } else if (verb == "wait") {
-      long ms = -1;
-      if (!(words >> ms) || ms < 0) return fail("expected milliseconds");
+      std::string ms;
+      words >> ms;
+      if (!ParseBounded(ms, uint32_t{0}, std::numeric_limits<uint32_t>::max(), event.wait_ms)) {
+        return fail("expected milliseconds, 0..4294967295");
+      }
       event.kind = ScriptEvent::Kind::kWait;
-      event.wait_ms = static_cast<uint32_t>(ms);
       events.push_back(event);
     } else if (verb == "shot") {
       event.kind = ScriptEvent::Kind::kShot;
@@ -98,7 +130,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       event.kind = ScriptEvent::Kind::kClose;
       events.push_back(event);
     } else {
-      return fail("unknown command '" + verb + "'");
+      return fail("not a command (key, text, move, click, down, up, wait, shot, close)");
     }
   }
   return true;

@@ -9,6 +9,10 @@
 //   shot NAME        a screenshot NAME.png once the program waits for input
 //   close            as closing the window
 //   # ...            a comment
+//
+// Lines are at most 4096 bytes, X and Y lie in 0..4095, MS in 0..4294967295
+// (about 49 days); text lines type at most 4096 keys. An error names the
+// line and what was expected, never the script's own bytes.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,8 @@ struct ScriptEvent {
   std::string name;
   int line = 0;
 };
+
+inline constexpr size_t kScriptLineLimit = 4096;
 
 // Parses a script; on an error returns false with a message naming the line.
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);

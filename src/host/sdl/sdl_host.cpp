@@ -92,7 +92,10 @@ SdlHost::~SdlHost() {
     Verbose("presents: " + std::to_string(costs.size()) + ", median " +
             std::to_string(costs[costs.size() / 2]) + " us, slowest " + std::to_string(costs.back()) + " us");
   }
-  if (record_ != nullptr) std::fclose(record_);
+  if (record_ != nullptr && !record_file_.Finish()) {
+    std::fprintf(stderr, "vk14: cannot write %s\n", options_.record_path.c_str());
+  }
+  record_ = nullptr;
   if (stage_ != nullptr) SDL_DestroyTexture(stage_);
   if (source_ != nullptr) SDL_DestroyTexture(source_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -168,11 +171,13 @@ bool SdlHost::Start() {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   if (!options_.record_path.empty()) {
-    record_ = os::OpenStream(options_.record_path, "w");
-    if (record_ == nullptr)
-      std::fprintf(stderr, "vk14: cannot write %s\n", options_.record_path.c_str());
-    else
+    // Never through a link; the script takes its name at the run's end.
+    if (record_file_.Open(options_.record_path)) {
+      record_ = record_file_.get();
       std::fprintf(record_, "# vk14 session recorded for --play\n");
+    } else {
+      std::fprintf(stderr, "vk14: cannot write %s\n", options_.record_path.c_str());
+    }
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/host_file.h"
 #include "host/pacing.h"
 #include "host/render.h"
 #include "host/sdl/speech.h"
@@ -85,7 +86,8 @@ class SdlHost final : public pc::Host {
 
   ReadAloud read_aloud_;
 
-  FILE* record_ = nullptr;
+  HostFile record_file_;
+  FILE* record_ = nullptr;  // record_file_'s stream while it is open
   uint64_t last_record_us_ = 0;
 
   // Turns a quit signal into an event, so an idle wait ends at once.
