@@ -134,7 +134,14 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
     const Places places = ChoosePlaces(GatherPlaceFacts(!o.issue_table.empty()));
     pc::Dos().drive_c_root = o.drive_c.empty() ? places.drive_c : o.drive_c;
     pc::Dos().issue_root = places.issue_folder;
-    if (!places.run_folder.empty()) {
+    pc::Dos().read_only = places.read_only;
+    if (places.read_only) {
+      std::fprintf(stderr,
+                   "vk14: no user data folder (HOME or XDG_DATA_HOME, absolute): reading %s, writing nothing; "
+                   "bookmarks last for this session\n",
+                   places.issue_folder.c_str());
+      pc::Dos().current_root = places.run_folder;
+    } else if (!places.run_folder.empty()) {
       os::MakeFolders(places.run_folder);
       pc::Dos().current_root = places.run_folder;
     }

@@ -42,6 +42,14 @@ Places ChoosePlaces(const PlaceFacts& facts) {
   } else {
     return places;  // no issue anywhere: the program says the file is missing
   }
+  if (user_folder.empty()) {
+    // Never the install or build folder, nor whatever folder the reader was
+    // started in: it reads the installed issue and writes nowhere.
+    places.read_only = true;
+    places.run_folder = places.issue_folder;
+    places.drive_c = places.issue_folder;
+    return places;
+  }
   places.run_folder = user_folder;
   return places;
 }

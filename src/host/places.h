@@ -28,6 +28,10 @@ struct Places {
   std::string run_folder;    // the program's current directory ("" = the process's own)
   std::string issue_folder;  // read-only source of the issue's files ("" = none)
   std::string drive_c;       // default host folder of drive C:
+  // No user data folder to keep the user's files in (no absolute HOME or
+  // XDG_DATA_HOME) while the issue is an installed one: the run writes
+  // nothing, and the session's bookmarks last as long as it does.
+  bool read_only = false;
 };
 
 // A pure decision; tests give it a table of situations.

@@ -259,7 +259,7 @@ std::string ResolvePath(std::string_view dos_path, const std::string& relative_b
   const std::string drive_c = g_dos.drive_c_root.empty() ? "." : g_dos.drive_c_root;
   if (path.size() >= 2 && path[1] == ':') {
     base = drive_c;
-    if (base != ".") os::MakeFolders(base);
+    if (base != "." && !g_dos.read_only) os::MakeFolders(base);
     path = path.substr(2);
     if (!path.empty() && (path[0] == '\\' || path[0] == '/')) path = path.substr(1);
   } else if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
@@ -311,7 +311,7 @@ int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
   if (const os::Error e = os::GetInfo(host, info); e != os::Error::kOk)
     return e == os::Error::kNotFound ? kDosFileNotFound : kDosAccessDenied;
   if (info.kind != os::Kind::kFile || !info.readable) return kDosAccessDenied;
-  if (writing && (!info.writable || DosInIssueFolder(host) || InsideLinkedFolder(path, host)))
+  if (writing && (g_dos.read_only || !info.writable || DosInIssueFolder(host) || InsideLinkedFolder(path, host)))
     return kDosAccessDenied;
   const os::Access mode = access == DosAccess::kRead    ? os::Access::kRead
                           : access == DosAccess::kWrite ? os::Access::kWrite
@@ -324,6 +324,7 @@ int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
 }
 
 int DosCreate(std::string_view path, uint16_t& handle) {
+  if (g_dos.read_only) return kDosAccessDenied;
   if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = WritePath(path);
   if (int f = Fault(DosOp::kCreate, host)) return f;
@@ -508,6 +509,7 @@ int DosGetAttributes(std::string_view path, uint16_t& attributes) {
 }
 
 int DosSetAttributes(std::string_view path, uint16_t attributes) {
+  if (g_dos.read_only) return kDosAccessDenied;
   if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = WritePath(path);
   const os::Kind kind = os::KindOf(host);
@@ -524,6 +526,7 @@ bool DosExists(std::string_view path) {
 }
 
 int DosDelete(std::string_view path) {
+  if (g_dos.read_only) return kDosAccessDenied;
   if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = WritePath(path);
   if (int f = Fault(DosOp::kDelete, host)) return f;
@@ -538,6 +541,7 @@ int DosDelete(std::string_view path) {
 }
 
 int DosMkDir(std::string_view path) {
+  if (g_dos.read_only) return kDosAccessDenied;
   if (!DosNameAllowed(path)) return kDosPathNotFound;
   const std::string host = WritePath(path);
   if (int f = Fault(DosOp::kMkDir, host)) return f;

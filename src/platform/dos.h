@@ -63,6 +63,9 @@ struct DosState {
   std::string issue_root;         // read-only folder behind it ("" = none)
   std::vector<std::string> args;  // the program's command line, without argv[0]
   bool break_check = true;
+  // Nothing is created, written, deleted or changed: every such call is
+  // refused with access denied (a run without a folder of its own).
+  bool read_only = false;
   uint32_t free_memory_bytes = 560 * 1024;  // conventional memory left
   std::map<uint16_t, os::File> handles;     // DOS handle -> host file
   std::map<uint16_t, std::string> handle_paths;

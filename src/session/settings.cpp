@@ -102,7 +102,8 @@ void ReadSettings() {
 
 void WriteSettings() {
   SettingsState& s = Settings();
-  if (!s.Read) return;
+  // A run that writes nothing has said so at its start.
+  if (!s.Read || pc::Dos().read_only) return;
   // Any failed step (the create, a write on a full medium, the close) sends
   // the record to the fallback place on drive C; when that fails too the
   // run says so instead of losing the session's bookmarks in silence.

@@ -167,7 +167,9 @@ void StartUp() {
   }
 
   UploadToXms(s.XmsAllowed);
-  if (Archive().DataFileReadOnly && !Archive().XmsMode) pc::ConsoleWriteLine(kReadOnlyDataFile);
+  if (Archive().DataFileReadOnly && !Archive().XmsMode && !pc::Dos().read_only) {
+    pc::ConsoleWriteLine(kReadOnlyDataFile);
+  }
   ReadSettings();
 
   SetGraphicsMode();

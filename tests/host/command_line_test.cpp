@@ -1,6 +1,9 @@
 // The reader's command line end to end, and where it finds the issue.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include <cstdio>
 
 #include "host/command_line.h"
@@ -110,15 +113,24 @@ TEST(Places, IssueAndUserFilesByWhereTheReaderRuns) {
       {"no issue anywhere",
        {false, false, false, "/opt/x", false, "/opt/share/vornikal14", false, "/d"},
        {"", "", "/d/vornikal14/drive_c"}},
-      {"no home",
+      // Without a user data folder an installed or build-folder issue is
+      // only read: the issue's folder is the current one, writes refused.
+      {"no home, installed",
        {false, false, false, "/usr/bin", false, "/usr/share/vornikal14", true, ""},
-       {"", "/usr/share/vornikal14", "vornikal14/drive_c"}},
+       {"/usr/share/vornikal14", "/usr/share/vornikal14", "/usr/share/vornikal14", true}},
+      {"no home, inside the build folder",
+       {true, true, false, "/src/build", true, "/src/share/vornikal14", false, ""},
+       {"/src/build", "/src/build", "/src/build", true}},
+      {"no home, a magazine folder of the user's",
+       {true, false, false, "/usr/bin", false, "/usr/share/vornikal14", true, ""},
+       {"", "", "vornikal14/drive_c"}},
   };
   for (const auto& c : cases) {
     const host::Places got = host::ChoosePlaces(c.facts);
     EXPECT_EQ(got.run_folder, c.places.run_folder) << c.what;
     EXPECT_EQ(got.issue_folder, c.places.issue_folder) << c.what;
     EXPECT_EQ(got.drive_c, c.places.drive_c) << c.what;
+    EXPECT_EQ(got.read_only, c.places.read_only) << c.what;
   }
 }
 
@@ -146,6 +158,44 @@ TEST(Places, ARunInsideTheBuildFolderKeepsNothingThere) {
   EXPECT_EQ(vktest::FileSize(home + "/vornikal14/SOUND.CFG"), 14u);
   EXPECT_EQ(vktest::FileExists(build + "/VK#14.CFG"), settings_before);
   EXPECT_EQ(vktest::FileExists(build + "/SOUND.CFG"), sound_before);
+}
+
+// Before: with HOME unset and no XDG_DATA_HOME a run in the build folder
+// rewrote its VK#14.DAT (NOXMS) and wrote VK#14.CFG and vornikal14/drive_c
+// there; run elsewhere it filled the current folder. Now it reads the
+// issue, writes nothing anywhere, and says so in one line.
+TEST(Places, WithoutAHomeTheReaderWritesNothing) {
+  const std::string build = VK14_BUILD_DIR;
+  const std::string elsewhere = vktest::MakeTempDir("no-home");
+  const auto names = [](const std::string& dir) {
+    std::set<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) found.insert(e.path().filename().string());
+    found.erase("script.vks");
+    found.erase("stderr.txt");
+    return found;
+  };
+  const std::string dat = vktest::ReadWholeFile(build + "/VK#14.DAT");
+  for (const std::string& cwd : {build, elsewhere}) {
+    SCOPED_TRACE(cwd);
+    const std::set<std::string> before = names(cwd);
+    vktest::ReaderOptions options;
+    options.cwd = cwd;
+    options.shell_prefix = "env -u HOME -u XDG_DATA_HOME";
+    // The sound question, a search, a bookmark set and listed, F2, the end.
+    options.script = std::string("key Enter\n") + vktest::kToMenu + vktest::kSession + "key Alt+4\nkey `\nkey F2\n";
+    options.args = {"--audio", "off", "NOANIM", "NOXMS"};
+    const vktest::ReaderRun run = vktest::RunReader(options);
+    std::remove((cwd + "/script.vks").c_str());
+    std::remove((cwd + "/stderr.txt").c_str());
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("vk14: no user data folder (HOME or XDG_DATA_HOME, absolute): reading " + build +
+                           ", writing nothing; bookmarks last for this session\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(names(cwd), before);
+    EXPECT_TRUE(vktest::ReadWholeFile(build + "/VK#14.DAT") == dat) << "the installed data file changed";
+  }
+  std::filesystem::remove_all(elsewhere);
 }
 
 }  // namespace
