@@ -1,6 +1,11 @@
 // The issue builder's rules, the data file it lays out, and a reader run on
 // an issue it built from a source folder.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
 
 #include <filesystem>
 #include <functional>
@@ -262,7 +267,7 @@ TEST(BuilderSource, ReadsTheSourceFolderAndNamesWhatIsMissing) {
 
   struct Case {
     std::function<void()> change;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {[&] { fs::remove(src / "text" / "HELP.TXT"); }, "HELP.TXT: no text file"},
@@ -275,6 +280,33 @@ TEST(BuilderSource, ReadsTheSourceFolderAndNamesWhatIsMissing) {
        },
        "..\\..\\E2.TXT: not a DOS 8.3 name"},
       {[&] { Write(src / "ENTRIES", list + "../E6.PCX\n"); }, "../E6.PCX: not a DOS 8.3 name"},
+      // The line of a refused name is given.
+      {[&] { Write(src / "ENTRIES", list + "\n# x\nA..TXT\n"); },
+       "ENTRIES:" + std::to_string(std::count(list.begin(), list.end(), '\n') + 3) + ": A..TXT"},
+      // Links in the sources are refused: a link packs any file of the machine.
+      {[&] {
+         Write(src / "ENTRIES", list);
+         fs::remove(src / "text" / "HELP.TXT");
+         fs::create_symlink("/etc/hostname", src / "text" / "HELP.TXT");
+       },
+       "HELP.TXT is a link; the issue is built only from plain files"},
+      {[&] {
+         fs::remove(src / "text" / "HELP.TXT");
+         Write(src / "text" / "HELP.TXT", "Súgó\n");
+         fs::remove(src / "files" / "VK14.NFO");
+         fs::create_symlink("/etc/hostname", src / "files" / "VK14.NFO");
+       },
+       "VK14.NFO is a link; the issue is built only from plain files"},
+      // More rows than the reader's directory holds (the reader refused such
+      // an issue with error 1): the line of the first one too many.
+      {[&] {
+         fs::remove(src / "files" / "VK14.NFO");
+         Write(src / "files" / "VK14.NFO", "info\n");
+         std::string many = list;
+         for (int i = 0; i < 65720; ++i) many += "R" + std::to_string(i) + ".BIN\n";
+         Write(src / "ENTRIES", many);
+       },
+       "entry 65536 of 65751: the reader's directory holds at most 65535 entries"},
   };
   for (const Case& c : cases) {
     c.change();
@@ -287,7 +319,6 @@ TEST(BuilderSource, ReadsTheSourceFolderAndNamesWhatIsMissing) {
   }
   options.placeholders = false;
   Write(src / "ENTRIES", list);
-  Write(src / "text" / "HELP.TXT", "Súgó\n");
   try {
     ReadIssueSource(options);
     ADD_FAILURE() << "pictures without stand-ins";
@@ -296,6 +327,74 @@ TEST(BuilderSource, ReadsTheSourceFolderAndNamesWhatIsMissing) {
               std::string::npos)
         << e.what();
   }
+}
+
+// Before: the builder wrote through a link placed at OUT/VK#14.TBL.new, used
+// that fixed temporary name, and on a full disk left a new VK#14.DAT beside
+// the old VK#14.TBL and a 0-byte .new. Now the pair in OUT is the old one or
+// the new one after a failure, a kill after the pair was noted is finished
+// by the next build, and temporary files of dead builds go.
+TEST(BuilderOutput, ThePairIsTheOldOneOrTheNewOne) {
+  const fs::path dir = vktest::MakeTempDir("builder-pair");
+  const auto pair = [&] {
+    return vktest::ReadWholeFile((dir / "VK#14.DAT").string()) + "|" +
+           vktest::ReadWholeFile((dir / "VK#14.TBL").string());
+  };
+  Issue first = SmallIssue();
+  first.key = 0x11;
+  BuildIssue(first, {dir, ""});
+  const std::string old_pair = pair();
+  Issue second = SmallIssue();
+  second.key = 0x22;
+  second.entries.front().bytes += "more\r\n";
+
+  vktest::WriteWholeFile((dir / "victim.txt").string(), "keep me");
+  for (const char* name : {"VK#14.DAT.new", "VK#14.TBL.new"}) fs::create_symlink(dir / "victim.txt", dir / name);
+  const fs::path dead = dir / ".vk14-new-999999999-abcdef";  // no such process
+  const fs::path live = dir / (".vk14-new-" + std::to_string(::getpid()) + "-abcdef");
+  vktest::WriteWholeFile(dead.string(), "left by a killed build");
+  vktest::WriteWholeFile(live.string(), "being written");
+  const auto temporaries = [&] {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind(".vk14-new-", 0) == 0 || name == "VK#14.NEW") names.insert(name);
+    }
+    return names;
+  };
+
+  {
+    SCOPED_TRACE("a full medium");
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(BuildIssue(second, {dir, ""}), BuildError);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_TRUE(pair() == old_pair) << "the pair changed";
+    EXPECT_EQ(temporaries(), (std::set<std::string>{live.filename().string()}));
+  }
+  {
+    SCOPED_TRACE("killed after noting the pair");
+    const std::string data = DataFileBytes(second);
+    const std::string table = TableText(LayOut(second), second.key);
+    vktest::WriteWholeFile((dir / ".vk14-new-1-datxxx").string(), data);
+    vktest::WriteWholeFile((dir / ".vk14-new-1-tblxxx").string(), table);
+    vktest::WriteWholeFile((dir / "VK#14.NEW").string(), ".vk14-new-1-datxxx\n.vk14-new-1-tblxxx\n");
+    Issue broken = SmallIssue();
+    broken.entries.pop_back();
+    EXPECT_THROW(BuildIssue(broken, {dir, ""}), BuildError);
+    EXPECT_TRUE(pair() == data + "|" + table) << "the noted pair was not finished";
+    EXPECT_EQ(temporaries(), (std::set<std::string>{live.filename().string()}));
+  }
+  BuildIssue(first, {dir, ""});
+  EXPECT_TRUE(pair() == old_pair);
+  EXPECT_EQ(vktest::ReadWholeFile((dir / "victim.txt").string()), "keep me");
+  for (const char* name : {"VK#14.DAT.new", "VK#14.TBL.new"}) EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+  fs::remove_all(dir);
 }
 
 TEST(BuilderRun, TheReaderRunsOnAnIssueTheBuilderMade) {

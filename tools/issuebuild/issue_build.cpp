@@ -1,5 +1,14 @@
 #include "issue_build.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -203,17 +212,27 @@ void CheckIssue(const Issue& issue, bool check_references) {
     if (!ValidEntryName(m.name)) fail("module name '" + m.name + "' is not a DOS 8.3 name in upper case");
     module_names.insert(m.name);
   }
+  // "ENTRIES:12: " for an entry read from an entry list.
+  const auto at = [&](size_t i) {
+    return i < issue.entry_lines.size() ? "ENTRIES:" + std::to_string(issue.entry_lines[i]) + ": "
+                                        : std::string();
+  };
+  if (issue.entries.size() > kMaxEntries) {
+    fail(at(kMaxEntries) + "the issue has " + std::to_string(issue.entries.size()) +
+         " entries: the reader's directory holds at most " + std::to_string(kMaxEntries));
+  }
   std::map<std::string, const Entry*> by_name;
-  for (const Entry& e : issue.entries) {
+  for (size_t i = 0; i < issue.entries.size(); ++i) {
+    const Entry& e = issue.entries[i];
     if (!ValidEntryName(e.name)) {
-      fail("entry name '" + vk::Utf8FromMagazine(e.name) +
+      fail(at(i) + "entry name '" + vk::Utf8FromMagazine(e.name) +
            "' is not a DOS 8.3 name in upper case (at most eight characters, a dot and three more)");
     } else if (ReservedFileName(e.name) || module_names.count(e.name)) {
-      fail("entry name '" + e.name +
+      fail(at(i) + "entry name '" + e.name +
            "' is the name of a file beside the data file: it would be saved over it");
     }
     if (!by_name.emplace(e.name, &e).second) {
-      fail("entry name '" + e.name + "' is listed twice: names are unique");
+      fail(at(i) + "entry name '" + e.name + "' is listed twice: names are unique");
     }
   }
   for (const std::string& name : RequiredEntries()) {
@@ -223,27 +242,34 @@ void CheckIssue(const Issue& issue, bool check_references) {
     fail("SEARCH.TXT must be the last entry: search results grow past the end of the data file");
   }
 
+  if (auto it = by_name.find(kSearchPage);
+      it != by_name.end() && it->second->bytes.rfind("Keres\x82s: ", 0) == 0) {
+    fail("SEARCH.TXT begins like a page of search results (\"Keresés: \"): the reader would take it for "
+         "results a killed run left behind and cut it");
+  }
+
   uint64_t total = 0;
   unsigned max_pages = 0;
-  for (const Entry& e : issue.entries) {
+  for (size_t i = 0; i < issue.entries.size(); ++i) {
+    const Entry& e = issue.entries[i];
     total += e.bytes.size();
     const EntryKind kind = KindOfEntry(e.name);
     if (kind == EntryKind::kText) {
       const unsigned pages = CountPages(e.bytes);
       max_pages = std::max(max_pages, pages);
       if (pages > 1000) {
-        fail(e.name + " has " + std::to_string(pages) +
+        fail(at(i) + e.name + " has " + std::to_string(pages) +
              " pages: the search counts hits on at most 1000 pages of an article");
       }
     } else if (kind == EntryKind::kPicture) {
       const std::string_view b = e.bytes;
       if (b.size() < 128 + 769 || Byte(b, 0) != 0x0A || Byte(b, 3) != 8 || Le16(b, 8) < Le16(b, 4) ||
           Le16(b, 10) < Le16(b, 6)) {
-        fail(e.name + " is not an 8-bit PCX picture with a 256-colour palette");
+        fail(at(i) + e.name + " is not an 8-bit PCX picture with a 256-colour palette");
       }
     } else if (kind == EntryKind::kAnimation) {
       if (e.bytes.size() < 128 || Le16(e.bytes, 4) != 0xAF11) {
-        fail(e.name + " is not an FLI animation (magic AF11h)");
+        fail(at(i) + e.name + " is not an FLI animation (magic AF11h)");
       }
     }
   }
@@ -343,17 +369,89 @@ std::string TableSource(const std::vector<Row>& rows, uint8_t key) {
   return out.str();
 }
 
+namespace {
+
+constexpr const char* kPairNote = "VK#14.NEW";
+constexpr std::string_view kTempPrefix = ".vk14-new-";
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The bytes in a new file beside `path`, on the disk; returns its path.
+fs::path WriteTemporary(const fs::path& path, std::string_view bytes) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::string temp = (folder / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) throw BuildError(path.string() + ": cannot write (" + std::strerror(errno) + ")");
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  ::fchmod(fd, 0644 & ~mask);
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  const int error = errno;
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    throw BuildError(path.string() + ": cannot write (" + std::strerror(error) + ")");
+  }
+  return temp;
+}
+
+void RenameInto(const fs::path& temp, const fs::path& path) {
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throw BuildError(path.string() + ": cannot write (" + std::strerror(error) + ")");
+  }
+}
+
+// Finishes a pair a killed build left noted: the temporary files it names
+// take their names; then the note goes.
+void CompletePair(const fs::path& dir) {
+  const fs::path note = dir / kPairNote;
+  std::error_code ec;
+  if (fs::symlink_status(note, ec).type() != fs::file_type::regular) return;
+  std::istringstream names(ReadWholeFile(note));
+  std::string temp;
+  for (const char* name : {kDataFileName, kTableFileName}) {
+    if (!std::getline(names, temp) || temp.rfind(kTempPrefix, 0) != 0 || temp.find('/') != std::string::npos)
+      break;
+    if (fs::symlink_status(dir / temp, ec).type() == fs::file_type::regular) RenameInto(dir / temp, dir / name);
+  }
+  SyncFolder(dir);
+  fs::remove(note, ec);
+  SyncFolder(dir);
+}
+
+// Temporary files of builds that no longer run.
+void RemoveLeftovers(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kTempPrefix, 0) != 0 || entry.is_symlink() || !entry.is_regular_file()) continue;
+    const long pid = std::strtol(name.c_str() + kTempPrefix.size(), nullptr, 10);
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    fs::remove(entry.path(), ec);
+  }
+}
+
+}  // namespace
+
 void WriteWholeFile(const fs::path& path, std::string_view bytes) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  const fs::path temp = path.string() + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw BuildError(path.string() + ": cannot write");
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) throw BuildError(path.string() + ": cannot write (" + ec.message() + ")");
+  RenameInto(WriteTemporary(path, bytes), path);
+  SyncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."));
 }
 
 std::string ReadWholeFile(const fs::path& path) {
@@ -365,10 +463,32 @@ std::string ReadWholeFile(const fs::path& path) {
 }
 
 std::vector<Row> BuildIssue(const Issue& issue, const Outputs& outputs, bool check_references) {
+  fs::create_directories(outputs.dir);
+  CompletePair(outputs.dir);
+  RemoveLeftovers(outputs.dir);
   CheckIssue(issue, check_references);
   std::vector<Row> rows = LayOut(issue);
-  WriteWholeFile(outputs.dir / kDataFileName, DataFileBytes(issue));
-  WriteWholeFile(outputs.dir / kTableFileName, TableText(rows, issue.key));
+  {
+    const fs::path data = WriteTemporary(outputs.dir / kDataFileName, DataFileBytes(issue));
+    fs::path table;
+    try {
+      table = WriteTemporary(outputs.dir / kTableFileName, TableText(rows, issue.key));
+    } catch (const BuildError&) {
+      ::unlink(data.c_str());
+      throw;
+    }
+    // From the note on, the pair is the new one, also to a build that
+    // follows a killed one.
+    const std::string note = data.filename().string() + "\n" + table.filename().string() + "\n";
+    try {
+      WriteWholeFile(outputs.dir / kPairNote, note);
+    } catch (const BuildError&) {
+      ::unlink(data.c_str());
+      ::unlink(table.c_str());
+      throw;
+    }
+    CompletePair(outputs.dir);
+  }
   for (const Entry& m : issue.modules) WriteWholeFile(outputs.dir / m.name, m.bytes);
   if (!outputs.source.empty()) WriteWholeFile(outputs.source, TableSource(rows, issue.key));
   return rows;

@@ -40,7 +40,13 @@ struct Issue {
   // Module files shipped beside the data file (upper-case names); links to
   // MOD and S3M names must point at one of them.
   std::vector<Entry> modules;
+  // Where each entry is named in the ENTRIES file (1-based), when the issue
+  // was read from one; messages about an entry then give the line.
+  std::vector<int> entry_lines;
 };
+
+// The most rows the reader's directory takes.
+inline constexpr size_t kMaxEntries = 65535;
 
 using Row = vk::DataRow;
 
@@ -152,9 +158,15 @@ struct Outputs {
 };
 
 // Checks the issue, then writes VK#14.DAT, VK#14.TBL, the source and the
-// shipped modules beside the data file. Returns the rows.
+// shipped modules beside the data file. Returns the rows. The data file and
+// its table go in as a pair: both are written whole under temporary names,
+// then a note naming both (VK#14.NEW) is put down and the two are renamed;
+// a build killed after the note is completed by the next build before it
+// does anything else, so the folder holds the old pair or the new one.
 std::vector<Row> BuildIssue(const Issue& issue, const Outputs& outputs, bool check_references = true);
 
+// Writes the file through a new temporary file beside it (never a link,
+// never a fixed name), flushed to the disk before it takes the name.
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadWholeFile(const std::filesystem::path& path);
 

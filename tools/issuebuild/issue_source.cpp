@@ -32,7 +32,7 @@ std::string UpperAscii(std::string s) {
 
 }  // namespace
 
-std::vector<std::string> ReadEntryList(std::string_view text, std::string_view origin) {
+std::vector<std::string> ReadEntryList(std::string_view text, std::string_view origin, std::vector<int>* lines) {
   std::vector<std::string> names;
   int line_no = 0;
   size_t pos = 0;
@@ -54,28 +54,57 @@ std::vector<std::string> ReadEntryList(std::string_view text, std::string_view o
     } else {
       names.push_back(line);
     }
+    if (lines != nullptr) lines->push_back(line_no);
   }
   return names;
 }
 
+namespace {
+
+// A source is read only from a plain file: a link could pack any file of
+// the machine into the issue.
+bool PlainFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() == fs::file_type::regular;
+}
+bool IsLink(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() == fs::file_type::symlink;
+}
+
+}  // namespace
+
 Issue ReadIssueSource(const SourceOptions& options) {
   const fs::path list = options.source / "ENTRIES";
-  const std::vector<std::string> names = ReadEntryList(ReadWholeFile(list), list.string());
+  if (IsLink(list)) throw BuildError(list.string() + ": a link; the issue is built only from plain files");
+  std::vector<int> lines;
+  const std::vector<std::string> names = ReadEntryList(ReadWholeFile(list), list.string(), &lines);
+  if (names.size() > kMaxEntries) {
+    throw BuildError(list.string() + ":" + std::to_string(lines[kMaxEntries]) + ": entry " +
+                     std::to_string(kMaxEntries + 1) + " of " + std::to_string(names.size()) +
+                     ": the reader's directory holds at most " + std::to_string(kMaxEntries) + " entries");
+  }
 
   Issue issue;
   std::vector<std::string> missing;
-  for (const std::string& name : names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    const std::string where = list.string() + ":" + std::to_string(lines[i]) + ": ";
     // A name is never used as a path before it is known to be a plain one.
     if (!ValidEntryName(name)) {
-      missing.push_back(vk::Utf8FromMagazine(name) + ": not a DOS 8.3 name in upper case");
+      missing.push_back(where + vk::Utf8FromMagazine(name) + ": not a DOS 8.3 name in upper case");
       continue;
     }
     Entry e;
     e.name = name;
     if (KindOfEntry(name) == EntryKind::kText) {
       const fs::path file = options.source / "text" / name;
-      if (!fs::is_regular_file(file)) {
-        missing.push_back(name + ": no text file " + file.string());
+      if (IsLink(file)) {
+        missing.push_back(where + name + ": " + file.string() + " is a link; the issue is built only from plain files");
+        continue;
+      }
+      if (!PlainFile(file)) {
+        missing.push_back(where + name + ": no text file " + file.string());
         continue;
       }
       e.bytes = ConvertText(ReadWholeFile(file), (fs::path("text") / name).string());
@@ -83,24 +112,33 @@ Issue ReadIssueSource(const SourceOptions& options) {
       std::vector<fs::path> places{options.source / "files"};
       places.insert(places.end(), options.asset_dirs.begin(), options.asset_dirs.end());
       bool found = false;
+      bool linked = false;
       for (const fs::path& dir : places) {
-        if (fs::is_regular_file(dir / name)) {
+        if (IsLink(dir / name)) {
+          missing.push_back(where + name + ": " + (dir / name).string() +
+                            " is a link; the issue is built only from plain files");
+          linked = true;
+          break;
+        }
+        if (PlainFile(dir / name)) {
           e.bytes = ReadWholeFile(dir / name);
           found = true;
           break;
         }
       }
+      if (linked) continue;
       const EntryKind kind = KindOfEntry(name);
       if (!found && options.placeholders && kind == EntryKind::kPicture) {
         e.bytes = PlaceholderPcxFor(name);
       } else if (!found && options.placeholders && kind == EntryKind::kAnimation) {
         e.bytes = PlaceholderFli();
       } else if (!found) {
-        missing.push_back(name + ": not in files/ nor in the asset folders");
+        missing.push_back(where + name + ": not in files/ nor in the asset folders");
         continue;
       }
     }
     issue.entries.push_back(std::move(e));
+    issue.entry_lines.push_back(lines[i]);
   }
   if (!missing.empty()) {
     std::string message;
@@ -115,7 +153,10 @@ Issue ReadIssueSource(const SourceOptions& options) {
     if (!fs::is_directory(dir)) continue;
     std::vector<fs::path> files;
     for (const auto& f : fs::directory_iterator(dir)) {
-      if (f.is_regular_file()) files.push_back(f.path());
+      if (f.is_symlink() && IsModuleName(UpperAscii(f.path().filename().string()))) {
+        throw BuildError(f.path().string() + ": a link; the issue is built only from plain files");
+      }
+      if (f.is_regular_file() && !f.is_symlink()) files.push_back(f.path());
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {

@@ -25,8 +25,10 @@ struct SourceOptions {
   bool placeholders = false;
 };
 
-// The entry names of an ENTRIES file; errors name the file and line.
-std::vector<std::string> ReadEntryList(std::string_view text, std::string_view origin);
+// The entry names of an ENTRIES file; errors name the file and line. The
+// line of each name goes to `lines` when given.
+std::vector<std::string> ReadEntryList(std::string_view text, std::string_view origin,
+                                       std::vector<int>* lines = nullptr);
 
 Issue ReadIssueSource(const SourceOptions& options);
 
