@@ -235,7 +235,7 @@ void ExtractEntry(std::string_view name) {
     uint16_t handle;
     bool open = true;
     ~CloseOnExit() {
-      if (open) pc::DosClose(handle);
+      if (open) pc::DosAbandon(handle);  // a cut-off file never takes the name
     }
   } file{out};
   auto put = [&](int32_t offset, int32_t count) {

@@ -372,15 +372,25 @@ int DosWrite(uint16_t handle, const void* source, uint32_t count, uint32_t& byte
   bytes_written = 0;
   const os::File file = HostFile(handle);
   if (file == os::kNoFile) return kDosInvalidHandle;
+  uint32_t limit = count;
   if (int f = Fault(DosOp::kWrite, HandlePath(handle))) {
-    MarkFailed(handle);
-    return f;
+    if (f != kDosFaultShortWrite) {
+      MarkFailed(handle);
+      return f;
+    }
+    limit = count / 2;
   }
-  if (const os::Error e = os::Write(file, source, count); e != os::Error::kOk) {
+  // A write cut short puts its first half down, then fails as a full
+  // medium does.
+  if (const os::Error e = os::Write(file, source, limit); e != os::Error::kOk) {
     MarkFailed(handle);
     return e == os::Error::kNoSpace ? kDosWriteFault : kDosAccessDenied;
   }
-  bytes_written = count;
+  bytes_written = limit;
+  if (limit < count) {
+    MarkFailed(handle);
+    return kDosWriteFault;
+  }
   return kDosOk;
 }
 
@@ -489,6 +499,11 @@ int DosClose(uint16_t handle) {
   os::SyncFolder(FolderOf(path));
   NoteEntry(path, true);
   return kDosOk;
+}
+
+void DosAbandon(uint16_t handle) {
+  MarkFailed(handle);
+  DosClose(handle);
 }
 
 int DosLock(uint16_t handle, DosLockMode mode) {

@@ -55,6 +55,8 @@ inline constexpr uint16_t kAttrReadOnly = 0x01;
 inline constexpr uint16_t kAttrArchive = 0x20;
 
 // The operations a test can make fail (fault injection).
+inline constexpr int kDosFaultShortWrite = -1;
+
 enum class DosOp { kOpen, kCreate, kRead, kWrite, kSeek, kTruncate, kClose, kMkDir, kDelete };
 
 struct DosState {
@@ -77,7 +79,9 @@ struct DosState {
   };
   std::map<uint16_t, Replacement> replacements;
   uint16_t next_handle = 5;
-  // When set and returning non-zero, the operation fails with that code.
+  // When set and returning non-zero, the operation fails with that code;
+  // kDosFaultShortWrite makes a write put half its bytes down and then fail
+  // as a full medium does.
   std::function<int(DosOp, std::string_view host_path)> fault;
 };
 
@@ -107,6 +111,10 @@ int DosFileSize(uint16_t handle, uint32_t& size);  // at most 4 GiB - 1
 int DosFileSize64(uint16_t handle, int64_t& size);
 int DosTruncate(uint16_t handle);  // cut the file at the current position
 int DosClose(uint16_t handle);
+// Closes a handle whose writing was given up (a failure elsewhere ends the
+// run while it is open): a file being created or replaced is dropped and
+// the name keeps what it had.
+void DosAbandon(uint16_t handle);
 
 // An advisory lock on the handle's file, held until the handle is closed:
 // shared locks of several programs go together, an exclusive one goes

@@ -42,8 +42,10 @@ class OutputFile {
     if (err != 0) Fail(kIoCreate, err);
     open_ = true;
   }
+  // Still open here only when a failure ends the export: a cut-off file
+  // never takes the name.
   ~OutputFile() {
-    if (open_) pc::DosClose(handle_);
+    if (open_) pc::DosAbandon(handle_);
   }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;

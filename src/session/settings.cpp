@@ -27,6 +27,7 @@ int WriteRecord(const PString& name, const SettingsRecord& record) {
   return err != 0 ? err : closed;
 }
 
+constexpr const char* kKeptUnread = " nem olvashat\xA2: v\xA0ltozatlanul marad.";
 constexpr const char* kNotSaved = "A be\xA0ll\xA1t\xA0sok nem menthet\x8Bk: ";
 
 }  // namespace
@@ -87,9 +88,15 @@ void ReadSettings() {
   SettingsRecord record;
   bool loaded = false;
   uint16_t handle = 0;
-  if (pc::DosOpen(s.SettingsFileName, pc::DosAccess::kRead, handle) == 0) {
+  const int opened = pc::DosOpen(s.SettingsFileName, pc::DosAccess::kRead, handle);
+  // Missing or short gives the defaults; a file that is there but fails to
+  // be read is kept as it is rather than replaced by them.
+  s.Unreadable = opened != 0 && opened != pc::kDosFileNotFound && pc::DosExists(s.SettingsFileName);
+  if (opened == 0) {
     uint32_t got = 0;
-    if (pc::DosRead(handle, &record, sizeof record, got) == 0 && got == sizeof record) loaded = true;
+    const int read = pc::DosRead(handle, &record, sizeof record, got);
+    if (read == 0 && got == sizeof record) loaded = true;
+    if (read != 0) s.Unreadable = true;
     const int err = pc::DosClose(handle);
     if (err != 0) IoFailure(kIoClose, s.SettingsFileName, err);
   }
@@ -104,6 +111,13 @@ void WriteSettings() {
   SettingsState& s = Settings();
   // A run that writes nothing has said so at its start.
   if (!s.Read || pc::Dos().read_only) return;
+  if (s.Unreadable) {
+    if (std::memcmp(&s.Record, &s.Written, sizeof s.Record) != 0) {
+      pc::ConsoleWriteLine("A " + std::string(s.SettingsFileName) + kKeptUnread);
+    }
+    s.Written = s.Record;
+    return;
+  }
   // Any failed step (the create, a write on a full medium, the close) sends
   // the record to the fallback place on drive C; when that fails too the
   // run says so instead of losing the session's bookmarks in silence.

@@ -44,6 +44,9 @@ struct SettingsState {
   PString SettingsFileName = kSettingsFileName;
   bool Read = false;  // ReadSettings ran (only then is the file written back)
   SettingsRecord Written;  // what the file holds: as read, or as last written
+  // The file is there but could not be read (an I/O error, no permission):
+  // it is never written over with the defaults.
+  bool Unreadable = false;
 };
 
 SettingsState& Settings();
