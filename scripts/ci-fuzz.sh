@@ -7,8 +7,12 @@
 #   FUZZ_BUILD     build folder (default build/fuzz)
 #   FUZZ_JOBS      parallel fuzzing processes per target (default 1)
 #   FUZZ_PARALLEL  1 (default): all targets at once; 0: one after the other
-# A crash leaves its input in $FUZZ_BUILD/artifacts/<target>/ and fails the
-# script; the figures of every run are in $FUZZ_BUILD/logs/.
+# Every target of fuzz/targets.cmake runs, with its kept corpus
+# (fuzz/corpus/<target>), its dictionary (fuzz/dict) and leak detection on;
+# a target that was not built, a crash or a leak fails the script, and one
+# line a target says how many inputs it ran. A crash leaves its input in
+# $FUZZ_BUILD/artifacts/<target>/ (keep it in fuzz/crashes/<target>/, where
+# the test build replays it); the figures of every run are in $FUZZ_BUILD/logs/.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -16,7 +20,8 @@ SECONDS_EACH=${FUZZ_SECONDS:-20}
 BUILD=${FUZZ_BUILD:-build/fuzz}
 JOBS=${FUZZ_JOBS:-1}
 CORPUS=${VK14_CORPUS:-$ROOT/../shared/corpus}
-TARGETS=${FUZZ_TARGETS:-"pcx_screen pcx_draw pcx_view fli settings sound_config module_identify builder_text page export search issue_table"}
+ALL_TARGETS=$(sed -n '/^set(VK14_FUZZ_TARGETS/,/)/p' fuzz/targets.cmake | sed 's/set(VK14_FUZZ_TARGETS//; s/)//' | tr '\n' ' ')
+TARGETS=${FUZZ_TARGETS:-$ALL_TARGETS}
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DVK14_FUZZ=ON -DVK14_SANITIZE=ON \
   -DVK14_BUILD_TESTS=OFF -DVK14_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -30,7 +35,11 @@ CORPUS=$(cd "$CORPUS" 2>/dev/null && pwd || echo "$CORPUS")
 SEEDS="$BUILD/seeds"
 rm -rf "$SEEDS"
 "$BUILD/vk14_fuzz_seeds" "$BUILD/VK#14.TBL" "$BUILD/VK#14.DAT" "$SEEDS/issue" >/dev/null
-mkdir -p "$SEEDS/settings" "$SEEDS/sound" "$SEEDS/source"
+mkdir -p "$SEEDS/settings" "$SEEDS/sound" "$SEEDS/source" "$SEEDS/script" "$SEEDS/command_line" "$SEEDS/entries"
+cp issue/ENTRIES "$SEEDS/entries/demo"
+printf 'wait 15000\nkey Home\nwait 1000\nkey Down\nkey Enter\ntext ada\nclick 320 240\nshot menu\nclose\n' >"$SEEDS/script/session"
+printf -- '--headless\000--play\000s.vks\000--timeout\00030\000NOXMS' >"$SEEDS/command_line/run"
+printf -- '--scale\0003\000--audio\000off\000/nosound+noanim' >"$SEEDS/command_line/switches"
 head -c 0 /dev/zero >"$SEEDS/settings/empty"
 head -c 771 /dev/zero >"$SEEDS/settings/short"
 head -c 772 /dev/urandom >"$SEEDS/settings/random"
@@ -58,6 +67,19 @@ seeds_of() {
     builder_text) echo "$SEEDS/source" ;;
     page|export|search) echo "$SEEDS/issue/txt" ;;
     issue_table) echo "$SEEDS/table" ;;
+    script) echo "$SEEDS/script" ;;
+    command_line) echo "$SEEDS/command_line" ;;
+    entry_list) echo "$SEEDS/entries" ;;
+  esac
+}
+
+dict_of() {
+  case "$1" in
+    builder_text|page|export|search) echo "$ROOT/fuzz/dict/markup.dict" ;;
+    issue_table) echo "$ROOT/fuzz/dict/table.dict" ;;
+    script) echo "$ROOT/fuzz/dict/script.dict" ;;
+    command_line) echo "$ROOT/fuzz/dict/command_line.dict" ;;
+    entry_list) echo "$ROOT/fuzz/dict/entries.dict" ;;
   esac
 }
 
@@ -68,23 +90,25 @@ run_target() {
   bin="$BUILD/fuzz_$t"
   summary="$BUILD/logs/$t.summary"
   if [ ! -x "$bin" ]; then
-    echo "fuzz_$t: not built, skipped" >"$summary"
+    printf '%-22s %-6s not built\n' "fuzz_$t" FAILED >"$summary"
     return 0
   fi
   work="$BUILD/corpus/$t"
   art="$BUILD/artifacts/$t"
   mkdir -p "$work" "$art"
   dirs=""
-  for d in $(seeds_of "$t"); do [ -d "$d" ] && dirs="$dirs $d"; done
+  for d in $(seeds_of "$t") "$ROOT/fuzz/corpus/$t"; do [ -d "$d" ] && dirs="$dirs $d"; done
+  dict=""
+  [ -n "$(dict_of "$t")" ] && dict="-dict=$(dict_of "$t")"
   log="$BUILD/logs/$t.log"
   parallel=""
   [ "$JOBS" -gt 1 ] && parallel="-jobs=$JOBS -workers=$JOBS"
   # Seed folders are read; new inputs go into the target's own corpus.
   # shellcheck disable=SC2086
-  if (cd "$BUILD/logs" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+  if (cd "$BUILD/logs" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$bin" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -max_len=200000 \
-        $parallel -artifact_prefix="$art/" -print_final_stats=1 "$work" $dirs >"$log" 2>&1); then
+        $parallel $dict -artifact_prefix="$art/" -print_final_stats=1 "$work" $dirs >"$log" 2>&1); then
     status=ok
   else
     status=FAILED
@@ -92,7 +116,9 @@ run_target() {
   execs=$(grep -h 'stat::number_of_executed_units' "$log" "$BUILD/logs"/fuzz-*.log 2>/dev/null | awk '{s+=$2} END {print s+0}')
   cov=$(grep -ho 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
   crashes=$(find "$art" -type f | wc -l)
-  printf '%-22s %-6s %10s execs  cov %-5s  crash inputs %s\n' "fuzz_$t" "$status" "$execs" "${cov:-?}" \
+  # A target that ran no input found nothing either.
+  [ "${execs:-0}" -gt 0 ] || status=FAILED
+  printf '%-22s %-6s %10s inputs  cov %-5s  crash inputs %s\n' "fuzz_$t" "$status" "$execs" "${cov:-?}" \
     "$crashes" >"$summary"
 }
 
