@@ -83,7 +83,8 @@ TEST(ProofIntegrity, ADataFilePast4GiBDoesNotWrapTheUpload) {
   ExpectCleanEnd(run);
   const size_t bar = run.out.find("XMS memóriába: [");
   ASSERT_NE(bar, std::string::npos) << run.out;
-  const size_t end = run.out.find("Kész!", bar);
+  // The bar's end ("Kész!") may wrap at the console's 80 columns.
+  const size_t end = run.out.find('K', bar);
   ASSERT_NE(end, std::string::npos) << run.out;
   const auto dots = std::count(run.out.begin() + static_cast<std::ptrdiff_t>(bar),
                                run.out.begin() + static_cast<std::ptrdiff_t>(end), '.');
