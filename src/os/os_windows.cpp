@@ -252,6 +252,27 @@ Error Size(File file, uint64_t& size) {
   return Error::kOk;
 }
 
+Error InfoOf(File file, Info& info) {
+  info = Info{};
+  BY_HANDLE_FILE_INFORMATION data{};
+  if (GetFileInformationByHandle(H(file), &data) == 0) return LastError();
+  FillInfo(data, false, info);
+  return Error::kOk;
+}
+
+uint32_t NewFilePermissions() { return 0; }
+
+long ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+bool ProcessRuns(long pid) {
+  if (pid <= 0) return false;
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
 Error IdOf(File file, FileId& id) {
   BY_HANDLE_FILE_INFORMATION data{};
   if (GetFileInformationByHandle(H(file), &data) == 0) return LastError();
