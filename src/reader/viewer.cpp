@@ -139,9 +139,8 @@ void CrashScreen(ViewerCall& call) {
     MouseSetRange(1, 1, 620, 460);
     MouseSetPosition(Pointer().PointerX, Pointer().PointerY);
   }
+  // The button flags stay as they were: the reopened page draws its own.
   ShowScreenPicture(kBackdropPicture);
-  // The fresh frame shows every button released.
-  ClearButtons();
   if (History().Count > 0) LeaveByPop(call);
 }
 

@@ -99,6 +99,40 @@ TEST(ProofIntegrity, ADataFilePast4GiBDoesNotWrapTheUpload) {
   fs::remove_all(dir);
 }
 
+// After F10 and Alt+Q the viewer keeps its button flags, as the program
+// did: the fresh backdrop shows every button released, and a button whose
+// flag still says pressed (the forward arrow on an article's last page) is
+// not drawn again, so it looks released until it changes. (The reader used
+// to clear the flags there, which drew such buttons pressed again.)
+TEST(ProofIntegrity, TheCrashScreenKeepsTheButtonFlags) {
+  const std::string dir = DemoFolder("crash-buttons");
+  // The section page "2.TXT" has two pages: on the first the forward arrow
+  // is released, on the second pressed.
+  const ReaderRun run = RunDemo(dir,
+                                std::string(kToMenu) +
+                                    "key 2\nkey Enter\nwait 500\nshot first\nkey PgDn\nwait 300\nshot before\n"
+                                    "key F10\nwait 500\nkey Alt+Q\nwait 1000\nshot after\n",
+                                {"NOANIM"});
+  ExpectCleanEnd(run);
+  const Image first = Shot(dir, "first"), before = Shot(dir, "before"), after = Shot(dir, "after");
+  ASSERT_EQ(after.pixels.size(), before.pixels.size());
+  ASSERT_EQ(first.pixels.size(), before.pixels.size());
+  const auto same = [](const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (a.at(x, y) != b.at(x, y)) return false;
+      }
+    }
+    return true;
+  };
+  // The forward arrow (button 2): pressed before, as the backdrop has it after.
+  EXPECT_FALSE(same(first, before, 64, 424, 110, 466)) << "the arrow was not pressed on the last page";
+  EXPECT_TRUE(same(first, after, 64, 424, 110, 466)) << "the arrow was drawn again after Alt+Q";
+  // The page itself is rebuilt as it was.
+  EXPECT_TRUE(same(before, after, 0, 0, 640, 420));
+  fs::remove_all(dir);
+}
+
 // The files of a folder by name, without the ones the test harness writes.
 std::map<std::string, std::string> Files(const std::string& dir) {
   std::map<std::string, std::string> files;
