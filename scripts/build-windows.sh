@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the reader for 64-bit Windows on Debian, into build/windows:
 # vk14.exe (one static program, no DLLs beside it), the issue, a short
-# README.txt, all of it packed as vornikal14-win64.zip. Installs what it
+# README.txt, all of it packed as vornikal14-win64.zip and as an installer,
+# vornikal14-win64-setup.exe. Installs what it
 # needs (scripts/install-deps.sh windows): Debian's MinGW-w64 cross
 # compiler, Wine for the tests, and builds zlib, libpng, SDL2 and libopenmpt
 # for Windows from Debian's source packages of the installed versions (kept
@@ -156,3 +157,10 @@ with zipfile.ZipFile(out + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) 
 os.replace(out + ".part", out)
 PY
 echo "build-windows: $OUT/vornikal14-win64.zip ($(stat -c %s "$OUT/vornikal14-win64.zip") bytes)"
+
+# The same folder as an installer (Debian's NSIS, its 64-bit stub).
+VERSION=$(sed -n 's/^project(vornikal14 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+makensis -V2 -DPACK="$ROOT/$PACK" -DOUT="$ROOT/$OUT/vornikal14-win64-setup.exe.part" -DVERSION="$VERSION" \
+  windows/installer.nsi
+mv "$OUT/vornikal14-win64-setup.exe.part" "$OUT/vornikal14-win64-setup.exe"
+echo "build-windows: $OUT/vornikal14-win64-setup.exe ($(stat -c %s "$OUT/vornikal14-win64-setup.exe") bytes)"

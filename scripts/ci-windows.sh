@@ -11,7 +11,10 @@
 #  4. the zip unpacked into a folder whose name is not ASCII and started
 #     there, from its own folder: the user's files go to
 #     %APPDATA%\vornikal14, the unpacked folder stays as it was;
-#  5. the reader in a Wine window under Xvfb + openbox reaches the menu (its
+#  5. the installer, silent: the reader in the user's programs folder with a
+#     Start-menu entry, started from there it keeps nothing there, and the
+#     uninstaller takes it all away but the user's files;
+#  6. the reader in a Wine window under Xvfb + openbox reaches the menu (its
 #     picture is kept as build/windows/wine-menu.png and compared with the
 #     headless menu), a second reader of the same folder ends with 75
 #     touching nothing, and the exit question ends the window with exit 0
@@ -175,7 +178,31 @@ articles=$(ls "$APPDATA_UNIX/vornikal14" 2>/dev/null | grep -c '\.TXT$' || true)
 [ "$articles" -gt 10 ] || { ls -la "$APPDATA_UNIX/vornikal14" 2>&1; echo "ci-windows: KIMENT wrote $articles articles into %APPDATA%\\vornikal14"; fail=1; }
 rm -rf "$APPDATA_UNIX/vornikal14"
 
-# 5. The window. Wine's own processes of this prefix, started by the
+# 5. The installer and the uninstaller.
+PROGRAMS_UNIX=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')")/Programs
+MENU_UNIX="$APPDATA_UNIX/Microsoft/Windows/Start Menu/Programs"
+INSTALLED="$PROGRAMS_UNIX/VORNIKAL 14"
+rm -rf "$INSTALLED" "$APPDATA_UNIX/vornikal14"
+wine "$OUT/vornikal14-win64-setup.exe" /S
+wineserver -w
+for f in vk14.exe "VK#14.DAT" README.txt LICENSE.txt uninstall.exe; do
+  [ -f "$INSTALLED/$f" ] || { echo "ci-windows: the installer left no $f"; fail=1; }
+done
+[ -f "$MENU_UNIX/VORNIKAL #14.lnk" ] || { echo "ci-windows: no Start-menu entry"; fail=1; }
+installed=$(cd "$INSTALLED" && find . -type f -exec cksum {} + | LC_ALL=C sort)
+(cd "$INSTALLED" && wine ./vk14.exe --headless --audio off KIMENT >"$WORK/installed.txt" 2>&1) ||
+  { cat "$WORK/installed.txt"; echo "ci-windows: the installed reader failed"; fail=1; }
+check "files changed in the install folder" "$(cd "$INSTALLED" && find . -type f -exec cksum {} + | LC_ALL=C sort)" "$installed"
+kept=$(ls "$APPDATA_UNIX/vornikal14" 2>/dev/null | wc -l)
+[ "$kept" -gt 10 ] || { echo "ci-windows: the installed reader kept $kept files in %APPDATA%\\vornikal14"; fail=1; }
+wine "$INSTALLED/uninstall.exe" /S
+wineserver -w
+[ ! -e "$INSTALLED" ] || { find "$INSTALLED"; echo "ci-windows: the uninstaller left the install folder"; fail=1; }
+[ ! -e "$MENU_UNIX/VORNIKAL #14.lnk" ] || { echo "ci-windows: the uninstaller left the Start-menu entry"; fail=1; }
+check "user's files after the uninstall" "$(ls "$APPDATA_UNIX/vornikal14" 2>/dev/null | wc -l)" "$kept"
+rm -rf "$APPDATA_UNIX/vornikal14"
+
+# 6. The window. Wine's own processes of this prefix, started by the
 # headless runs without a display, end first: the next start brings them up
 # on the Xvfb display.
 wineserver -k 2>/dev/null || true

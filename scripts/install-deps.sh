@@ -16,7 +16,7 @@ TEST_PACKAGES="git libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick sox valgrind clang libclang-rt-14-dev python3
   desktop-file-utils appstream appstream-util lintian hunspell hunspell-hu speech-dispatcher xclip"
 WEB_PACKAGES="emscripten dpkg-dev chromium libopenmpt-dev cmake ninja-build python3"
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev cmake ninja-build python3
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev cmake ninja-build python3
   zlib1g-dev libpng-dev libsdl2-dev libopenmpt-dev libgtest-dev xvfb xauth xdotool openbox imagemagick"
 case "${1:-all}" in
   reader) PACKAGES=$READER_PACKAGES ;;
