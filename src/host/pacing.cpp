@@ -19,7 +19,7 @@ Present TakeFrame(FramePacer& pacer, uint64_t now_us, uint64_t screen_serial, bo
 }
 
 uint64_t PlanIdleWait(IdlePlanner& planner, const IdlePolicy& policy, const IdleFacts& facts) {
-  const bool working = facts.screen_serial != planner.serial_at_last_idle || facts.input.unread;
+  const bool working = facts.screen_serial != planner.serial_at_last_idle || facts.input.any();
   planner.serial_at_last_idle = facts.screen_serial;
   if (working) {
     planner.last_wait_us = 0;

@@ -99,13 +99,16 @@ void RequestQuit();
 // screen): a frame whose serial equals the last shown one needs no present.
 uint64_t ScreenSerial();
 
-// What the program was given and has not read yet: while `unread`, it is
-// at work and an idle host goes on at once. `release_due_us` is when a
-// button release the mouse driver holds back (so that the program sees a
-// quick click's press) falls due; an idle host wakes by then.
+// What the program was given and has not read yet: keys in the BIOS
+// buffer, button presses. While any is unread the program is at work and an
+// idle host goes on at once. `release_due_us` is when a button release the
+// mouse driver holds back (so that the program sees a quick click's press)
+// falls due; an idle host wakes by then.
 struct UnreadInput {
-  bool unread = false;
+  bool keys = false;
+  bool presses = false;
   std::optional<uint64_t> release_due_us;
+  bool any() const { return keys || presses; }
 };
 UnreadInput InputNotYetRead();
 

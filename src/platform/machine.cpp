@@ -63,7 +63,8 @@ uint64_t ScreenSerial() { return Vga().change_serial; }
 UnreadInput InputNotYetRead() {
   UnreadInput input;
   const MouseDriverState& mouse = MouseDriver();
-  input.unread = !Keyboard().buffer.empty() || mouse.press_unread != 0;
+  input.keys = !Keyboard().buffer.empty();
+  input.presses = mouse.press_unread != 0;
   for (int i = 0; i < 2; ++i) {
     if ((mouse.release_pending & (1u << i)) == 0) continue;
     const uint64_t due = mouse.press_time_us[i] + kMinimumPressUs;

@@ -6,6 +6,7 @@
 
 #include "graphics/pcx.h"
 #include "graphics/pcx_fixture.h"
+#include "platform/keyboard.h"
 #include "support/rig.h"
 #include "support/screenshot.h"
 

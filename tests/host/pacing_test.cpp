@@ -64,9 +64,13 @@ TEST(HostPacing, QuietPollsWaitTwiceAsLongEachUpToTheLongest) {
   facts.screen_serial = 4;
   EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 0u);
   EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 1000u);
-  facts.input.unread = true;
+  facts.input.keys = true;
   EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 0u);
-  facts.input.unread = false;
+  facts.input.keys = false;
+  EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 1000u);
+  facts.input.presses = true;
+  EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 0u);
+  facts.input.presses = false;
   EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 1000u);
 }
 

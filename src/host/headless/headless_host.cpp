@@ -9,9 +9,7 @@
 #include "host/signals.h"
 #include "host/text_shot.h"
 #include "os/os.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/mouse.h"
+#include "platform/host.h"
 #include "format/le.h"
 
 namespace host {
@@ -89,7 +87,7 @@ void HeadlessHost::DeliverNext(PollKind kind) {
   if (next_event_ >= script.size()) {
     // Keys the program has stopped reading (it waits for a button to be
     // released, say) do not hold the end of the script for long.
-    if (pc::Keyboard().buffer.empty() || stalled) pc::RequestQuit();
+    if (!pc::InputNotYetRead().keys || stalled) pc::RequestQuit();
     return;
   }
   const ScriptEvent& event = script[next_event_];
@@ -109,7 +107,7 @@ void HeadlessHost::DeliverNext(PollKind kind) {
       ++next_event_;
       return;
     case ScriptEvent::Kind::kShot: {
-      if (!pc::Keyboard().buffer.empty() && !stalled) return;
+      if (pc::InputNotYetRead().keys && !stalled) return;
       Frame frame;
       RenderFrame(frame);
       const std::string path = options_.shots_dir + "/" + event.name + ".png";

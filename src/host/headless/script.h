@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/host.h"
 
 namespace host {
 
