@@ -21,12 +21,16 @@ Present TakeFrame(FramePacer& pacer, uint64_t now_us, uint64_t screen_serial, bo
 uint64_t PlanIdleWait(IdlePlanner& planner, const IdlePolicy& policy, const IdleFacts& facts) {
   const bool working = facts.screen_serial != planner.serial_at_last_idle || facts.input.any();
   planner.serial_at_last_idle = facts.screen_serial;
-  if (working) {
+  if (working || facts.active_since_idle) {
     planner.last_wait_us = 0;
-    return 0;
+    planner.quiet_polls = 0;
+    if (working) return 0;
   }
-  planner.last_wait_us = std::clamp<uint64_t>(planner.last_wait_us * 2, policy.first_wait_us,
-                                              std::max(policy.first_wait_us, policy.longest_wait_us));
+  ++planner.quiet_polls;
+  const uint64_t longest = std::max(policy.first_wait_us, policy.longest_wait_us);
+  planner.last_wait_us = planner.quiet_polls <= policy.polls_at_first
+                             ? policy.first_wait_us
+                             : std::clamp<uint64_t>(planner.last_wait_us * 2, policy.first_wait_us, longest);
   uint64_t wake = facts.now_us + planner.last_wait_us;
   if (facts.frame_waits) wake = std::min(wake, facts.frame_due_us);
   if (facts.input.release_due_us) wake = std::min(wake, *facts.input.release_due_us);

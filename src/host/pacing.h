@@ -37,15 +37,20 @@ enum class Present { kNo, kChanged, kForced };
 Present TakeFrame(FramePacer& pacer, uint64_t now_us, uint64_t screen_serial, bool visible);
 
 // How an idle poll's waits grow while the program finds nothing new: the
-// first wait, doubled at every further quiet poll up to the longest.
+// first wait for the first `polls_at_first` quiet polls (at least one), then
+// doubled at every further quiet poll up to the longest. A host whose input
+// waits on the program's next look (held releases) keeps the first waits
+// short for a while.
 struct IdlePolicy {
   uint64_t first_wait_us = 1000;
   uint64_t longest_wait_us = 1'000'000;
+  int polls_at_first = 0;
 };
 
 struct IdlePlanner {
   uint64_t serial_at_last_idle = 0;
   uint64_t last_wait_us = 0;  // 0: the last poll found the program at work
+  int quiet_polls = 0;        // quiet polls since the program was last at work
 };
 
 struct IdleFacts {
@@ -58,6 +63,12 @@ struct IdleFacts {
   uint64_t frame_due_us = 0;
   // The host's own next deadline (events it holds back, a look at files).
   std::optional<uint64_t> host_due_us;
+  // Since the host's last idle poll it delivered input or the program slept
+  // until a time of its own: the waits start again from the first. Input
+  // may not have been looked at yet even when nothing is marked unread (a
+  // read of the pointer's position takes a press's unread mark before the
+  // program asks for the buttons).
+  bool active_since_idle = false;
 };
 
 // Microseconds the poll may block, ending early at the next event; 0 when
@@ -65,8 +76,9 @@ struct IdleFacts {
 // poll, or has input it has not read, is at work between its polls: it goes
 // on at once and the waits start again from the first. A program whose polls
 // find nothing new is waiting: each wait is twice the one before (within the
-// policy) and ends at the first deadline among the pending frame, a held
-// button release and the host's own.
+// policy; the first again after input or a sleep) and ends at the first
+// deadline among the pending frame, a held button release and the host's
+// own.
 uint64_t PlanIdleWait(IdlePlanner& planner, const IdlePolicy& policy, const IdleFacts& facts);
 
 }  // namespace host

@@ -72,6 +72,28 @@ TEST(HostPacing, QuietPollsWaitTwiceAsLongEachUpToTheLongest) {
   EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 0u);
   facts.input.presses = false;
   EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 1000u);
+  EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 2000u);
+  // Input delivered since the last idle poll, though already marked read:
+  // the program gets the first wait again, not a longer one, to look at it.
+  facts.active_since_idle = true;
+  EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 1000u);
+  facts.active_since_idle = false;
+  EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 2000u);
+}
+
+TEST(HostPacing, AQuietWhileAtTheFirstWaitThenLonger) {
+  IdlePlanner planner;
+  const IdlePolicy policy{8000, 50'000, 3};
+  IdleFacts facts;
+  const uint64_t want[] = {8000, 8000, 8000, 16'000, 32'000, 50'000, 50'000};
+  for (uint64_t w : want) EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), w);
+  // Input or a sleep starts the quiet while again.
+  facts.active_since_idle = true;
+  EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 8000u);
+  facts.active_since_idle = false;
+  EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 8000u);
+  EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 8000u);
+  EXPECT_EQ(host::PlanIdleWait(planner, policy, facts), 16'000u);
 }
 
 TEST(HostPacing, AnIdleWaitEndsAtTheFirstDeadline) {

@@ -17,10 +17,12 @@ namespace host {
 
 namespace {
 
-// A poll that finds nothing waits for the next event this long at first,
-// then longer up to the longest wait, as fine as the program's own 18.2 Hz
-// ticks.
-constexpr IdlePolicy kIdlePolicy{8'000, 50'000};
+// A poll that finds nothing waits for the next event this long at first;
+// after a quiet while (no event, no sleep, no drawing) longer, up to the
+// longest wait, as fine as the program's own 18.2 Hz ticks. The short waits
+// last long enough for a program that polls several times a loop to look at
+// a press before the release held behind it is due.
+constexpr IdlePolicy kIdlePolicy{8'000, 50'000, 24};
 // After input, the page's look at the files (settings, exports).
 constexpr uint64_t kAfterInputForUs = 3'000'000;
 constexpr uint64_t kAfterInputEveryUs = 100'000;
@@ -301,6 +303,7 @@ uint64_t WebHost::NowUs() {
 }
 
 void WebHost::SleepUntilUs(uint64_t t_us) {
+  active_since_idle_ = true;
   for (;;) {
     const uint64_t now = NowUs();
     if (now >= t_us) return;
@@ -352,6 +355,7 @@ void WebHost::Pump() {
     }
   }
   if (delivered > 0) {
+    active_since_idle_ = true;
     after_input_until_us_ = now_us + kAfterInputForUs;
     next_after_input_us_ = 0;
   }
@@ -373,6 +377,8 @@ void WebHost::Idle(PollKind) {
   facts.input = pc::InputNotYetRead();
   facts.frame_waits = FramePending(pacer_, facts.screen_serial) && vk14_page_hidden() == 0;
   facts.frame_due_us = FrameDueUs(pacer_);
+  facts.active_since_idle = active_since_idle_;
+  active_since_idle_ = false;
   // Held events are due when their hold ends.
   if (!events_.empty()) facts.host_due_us = hold_until_us_;
   if (looking) facts.host_due_us = std::min(facts.host_due_us.value_or(UINT64_MAX), next_after_input_us_);

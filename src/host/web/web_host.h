@@ -74,6 +74,7 @@ class WebHost final : public pc::Host {
   double ratio_ = 1;
   FramePacer pacer_;
   IdlePlanner idle_;
+  bool active_since_idle_ = false;  // input delivered or a sleep since the last idle poll
   double start_ms_ = 0;
 
   pc::AudioCallback audio_callback_ = nullptr;
