@@ -379,14 +379,16 @@ void CloseDataFile() {
     ~ReleaseOnExit() { ReleaseDataFile(); }
   } release;
   if (!a.XmsMode && !a.DataFileReadOnly && a.CutBackLength >= 0) {
-    // Only the file the start checked is cut, and only while no one else
-    // changed it: one copied over it in place keeps every byte.
+    // A file as long as it was built needs no cut. Only the file the start
+    // checked is cut, and only while no one else changed it: one copied
+    // over it in place keeps every byte, one renamed over it is not ours.
     pc::DosIdentity now, named;
-    if (pc::DosHandleIdentity(a.DataFile, now) != 0 || pc::DosPathIdentity(kDataFileName, named) != 0 ||
-        now != a.DataFileIdentity || named != a.DataFileIdentity) {
-      IoFailure(kIoTruncate, kDataFileName, pc::kDosSharingViolation);
-    }
+    if (int err = pc::DosHandleIdentity(a.DataFile, now); err != 0) IoFailure(kIoTruncate, kDataFileName, err);
     if (now.size > a.CutBackLength) {
+      if (pc::DosPathIdentity(kDataFileName, named) != 0 || now != a.DataFileIdentity ||
+          named != a.DataFileIdentity) {
+        IoFailure(kIoTruncate, kDataFileName, pc::kDosSharingViolation);
+      }
       const auto end = static_cast<uint32_t>(a.CutBackLength);
       if (int err = pc::DosSeek(a.DataFile, end); err != 0) IoFailure(kIoSeek, kDataFileName, err);
       if (int err = pc::DosTruncate(a.DataFile); err != 0) IoFailure(kIoTruncate, kDataFileName, err);
