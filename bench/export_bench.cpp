@@ -3,6 +3,9 @@
 // row over the demo issue and over an issue the builder makes of 30 copies
 // of the demo's entries (the cost of one row must not grow with the issue).
 #include <benchmark/benchmark.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,16 +44,44 @@ int ExportedRows(const vkbench::BenchIssue& issue) {
 
 // Each run exports into a folder of its own that holds nothing yet, as a
 // first KIMENT does (exporting over an earlier export replaces every file
-// safely, which is the file system's work more than ours). The folders lie
-// in memory (/dev/shm) where there is such a place: on a shared disk the
-// kernel's cost of a new file depends on what others deleted lately
-// (ext4 looks for recently freed inodes), which would drown our figure.
-void RunKiment(benchmark::State& state, const vkbench::BenchIssue& issue) {
+// safely, which is the file system's work more than ours). In memory
+// (/dev/shm, where there is such a place) the figure is the program's own
+// CPU cost: on a shared disk the kernel's cost of a new file depends on
+// what others deleted lately (ext4 looks for recently freed inodes). On
+// disk (below the build folder) it is what a user waits for, syncs
+// included, beside `cp -r` of the same files into the same disk.
+enum class Where { kMemory, kDisk };
+
+fs::path DiskRoot() {
+  std::string tmpl = (fs::path(VK14_BUILD_DIR) / "vk14-kiment-XXXXXX").string();
+  return mkdtemp(tmpl.data()) != nullptr ? fs::path(tmpl) : fs::path();
+}
+
+bool OnTmpfs(const fs::path& folder) {
+  struct statfs info {};
+  return statfs(folder.c_str(), &info) == 0 && info.f_type == TMPFS_MAGIC;
+}
+
+void ExportInto(const fs::path& out) {
+  fs::create_directory(out);
+  fs::current_path(out);
+  pc::Console() = pc::ConsoleState{};
+  pc::Console().mirror_to_stdout = false;
+  try {
+    vk::ExportAllArticles();
+  } catch (const pc::ProgramExit&) {
+  }
+}
+
+void RunKiment(benchmark::State& state, const vkbench::BenchIssue& issue, Where where = Where::kMemory) {
   vkbench::IssueWorkspace ws(issue);
   vk::OpenDataFile();
   fs::path root = ws.dir;
   std::error_code ec;
-  if (fs::is_directory("/dev/shm", ec)) {
+  if (where == Where::kDisk) {
+    root = DiskRoot();
+    if (root.empty()) return state.SkipWithError("no folder below the build folder");
+  } else if (fs::is_directory("/dev/shm", ec)) {
     std::string tmpl = "/dev/shm/vk14-kiment-XXXXXX";
     if (mkdtemp(tmpl.data()) != nullptr) root = tmpl;
   }
@@ -58,20 +89,14 @@ void RunKiment(benchmark::State& state, const vkbench::BenchIssue& issue) {
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path out = root / ("run" + std::to_string(run++));
-    fs::create_directory(out);
-    fs::current_path(out);
-    pc::Console() = pc::ConsoleState{};
-    pc::Console().mirror_to_stdout = false;
     state.ResumeTiming();
-    try {
-      vk::ExportAllArticles();
-    } catch (const pc::ProgramExit&) {
-    }
+    ExportInto(out);
     state.PauseTiming();
     fs::current_path(ws.dir);
     fs::remove_all(out, ec);
     state.ResumeTiming();
   }
+  state.counters["tmpfs"] = OnTmpfs(root) ? 1 : 0;
   if (root != ws.dir) fs::remove_all(root, ec);
   vk::CloseDataFile();
   state.counters["rows"] = ExportedRows(issue);
@@ -86,6 +111,52 @@ void BM_KimentFullIssue(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_KimentFullIssue)->Unit(benchmark::kMillisecond);
+
+// The full-size issue exported into a disk folder, against `cp -r` of the
+// files that export leaves, from a folder of the same disk into a new one.
+void BM_KimentFullIssueOnDisk(benchmark::State& state) {
+  const vkbench::BenchIssue& issue = vkbench::FullSizeIssue();
+  if (!issue.ok) return state.SkipWithError("no full-size issue");
+  RunKiment(state, issue, Where::kDisk);
+}
+BENCHMARK(BM_KimentFullIssueOnDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyExportOnDisk(benchmark::State& state) {
+  const vkbench::BenchIssue& issue = vkbench::FullSizeIssue();
+  if (!issue.ok) return state.SkipWithError("no full-size issue");
+  const fs::path root = DiskRoot();
+  if (root.empty()) return state.SkipWithError("no folder below the build folder");
+  {
+    vkbench::IssueWorkspace ws(issue);
+    vk::OpenDataFile();
+    ExportInto(root / "source");
+    fs::current_path(ws.dir);
+    vk::CloseDataFile();
+  }
+  std::error_code ec;
+  int run = 0;
+  for (auto _ : state) {
+    const std::string target = (root / ("copy" + std::to_string(run++))).string();
+    const std::string source = (root / "source").string();
+    const pid_t child = fork();
+    if (child == 0) {
+      execlp("cp", "cp", "-r", source.c_str(), target.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("cp -r failed");
+      break;
+    }
+    state.PauseTiming();
+    fs::remove_all(target, ec);
+    state.ResumeTiming();
+  }
+  state.counters["tmpfs"] = OnTmpfs(root) ? 1 : 0;
+  fs::remove_all(root, ec);
+}
+BENCHMARK(BM_CopyExportOnDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The demo issue with `copies` - 1 more copies of every entry the reader
 // does not open by name, renamed, built by the issue builder into a folder

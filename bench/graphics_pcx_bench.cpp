@@ -21,38 +21,47 @@ extern "C" {
 
 namespace {
 
-// A 640x480 picture: the corpus's ImageMagick logo when the corpus folder
-// (VK14_CORPUS_DIR) holds it, else bands and noise of our own; the run
-// says which.
-std::vector<uint8_t> MakeScreenPicture() {
+// A 640x480 picture: the corpus's ImageMagick logo when it is there, else
+// bands and noise of our own (then every figure says so in its label).
+struct Picture {
+  std::vector<uint8_t> bytes;
+  bool generated = false;
+};
+
+const Picture& ScreenPicture() {
+  static const Picture picture = [] {
+    Picture p;
 #ifdef VK14_CORPUS_DIR
-  const std::filesystem::path corpus =
-      std::filesystem::path(VK14_CORPUS_DIR) / "pcx" / "generated" / "im_logo_640x480.pcx";
-  if (std::filesystem::exists(corpus)) {
-    std::fprintf(stderr, "PCX benchmarks: the corpus picture %s\n", corpus.string().c_str());
-    std::ifstream in(corpus, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
-  }
-#endif
-  std::fprintf(stderr, "PCX benchmarks: a generated picture (no corpus folder in VK14_CORPUS_DIR)\n");
-  vk::IndexedImage image = vk::MakeImage(640, 480);
-  uint32_t seed = 1;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      image.at(x, y) = static_cast<uint8_t>((x / 40 + y / 30) * 9 + ((seed >> 28) == 0 ? seed >> 20 : 0));
+    const std::filesystem::path corpus =
+        std::filesystem::path(VK14_CORPUS_DIR) / "pcx" / "generated" / "im_logo_640x480.pcx";
+    if (std::filesystem::exists(corpus)) {
+      std::ifstream in(corpus, std::ios::binary);
+      p.bytes.assign(std::istreambuf_iterator<char>(in), {});
+      return p;
     }
-  return vk::EncodePcx(image);
+#endif
+    vk::IndexedImage image = vk::MakeImage(640, 480);
+    uint32_t seed = 1;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        image.at(x, y) = static_cast<uint8_t>((x / 40 + y / 30) * 9 + ((seed >> 28) == 0 ? seed >> 20 : 0));
+      }
+    p.bytes = vk::EncodePcx(image);
+    p.generated = true;
+    return p;
+  }();
+  return picture;
 }
 
-const std::vector<uint8_t>& ScreenPicture() {
-  static const std::vector<uint8_t> picture = MakeScreenPicture();
-  return picture;
+void SayWhichPicture(benchmark::State& state) {
+  if (ScreenPicture().generated) state.SetLabel("generated picture (corpus absent)");
 }
 
 void BM_ShowScreenPicture(benchmark::State& state) {
   vktest::Rig rig("wait 100000000\n");
-  const std::vector<uint8_t> bytes = ScreenPicture();
+  const std::vector<uint8_t>& bytes = ScreenPicture().bytes;
+  SayWhichPicture(state);
   rig.Add("SCREEN.PCX", bytes);
   rig.Bind();
   for (auto _ : state) {
@@ -65,7 +74,8 @@ BENCHMARK(BM_ShowScreenPicture)->Unit(benchmark::kMillisecond);
 
 #ifdef VK14_HAVE_LIBAV
 void BM_LibavPcx(benchmark::State& state) {
-  const std::vector<uint8_t> bytes = ScreenPicture();
+  const std::vector<uint8_t>& bytes = ScreenPicture().bytes;
+  SayWhichPicture(state);
   av_log_set_level(AV_LOG_QUIET);
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_PCX);
   if (codec == nullptr) {
@@ -96,22 +106,32 @@ BENCHMARK(BM_LibavPcx)->Unit(benchmark::kMillisecond);
 #endif
 
 // The plain limit: the same file's run-length stream decoded in memory into
-// a linear 640x480 buffer (runs by memset), nothing else.
+// a linear 640x480 screen, every run as two 32-byte stores of its colour
+// (the screen has room behind its end for the last run's overshoot),
+// every single pixel as one byte; nothing else.
 void BM_PlainRleDecode(benchmark::State& state) {
-  const std::vector<uint8_t> bytes = ScreenPicture();
+  using Wide = uint8_t __attribute__((vector_size(32)));
+  const std::vector<uint8_t>& bytes = ScreenPicture().bytes;
+  SayWhichPicture(state);
   std::vector<uint8_t> screen(640 * 480 + 64);
   const size_t stream_end = bytes.size() - 768;
   for (auto _ : state) {
-    size_t out = 0;
-    for (size_t i = 128; i < stream_end && out < 640 * 480;) {
-      const uint8_t b = bytes[i++];
+    uint8_t* out = screen.data();
+    uint8_t* const end = out + 640 * 480;
+    const uint8_t* in = bytes.data() + 128;
+    const uint8_t* const in_end = bytes.data() + stream_end;
+    while (in < in_end && out < end) {
+      const uint8_t b = *in++;
       if (b > 0xC0) {
-        const size_t run = b - 0xC0u;
-        std::memset(screen.data() + out, i < stream_end ? bytes[i] : 0, run);
-        ++i;
-        out += run;
+        const uint8_t colour = in < in_end ? *in : 0;
+        ++in;
+        Wide fill;
+        for (int i = 0; i < 32; ++i) fill[i] = colour;
+        std::memcpy(out, &fill, 32);
+        std::memcpy(out + 32, &fill, 32);
+        out += b - 0xC0u;
       } else {
-        screen[out++] = b;
+        *out++ = b;
       }
     }
     benchmark::DoNotOptimize(screen.data());

@@ -27,11 +27,13 @@ PAIRS = [
     ("FLI decoding, URHAJO1.FLI", "BM_OurDecoder/0", "BM_LibavcodecFlic/0", None),
     ("FLI decoding, URHAJO2.FLI", "BM_OurDecoder/1", "BM_LibavcodecFlic/1", None),
     ("PCX screen picture vs libavcodec", "BM_ShowScreenPicture", "BM_LibavPcx", 1.0),
-    ("PCX screen picture vs plain RLE", "BM_ShowScreenPicture", "BM_PlainRleDecode", None),
+    ("PCX screen picture vs plain wide-store RLE", "BM_ShowScreenPicture", "BM_PlainRleDecode", 2.0),
     ("FillScreen vs memset", "BM_FillScreen", "BM_MemsetScreen", 10.0),
     ("data file into XMS vs read+XOR+copy", "BM_XmsUpload", "BM_PlainReadXorCopy", 1.5),
     ("search of the issue vs SIMD yardstick", "BM_RunSearchXms", "BM_SimdYardstick", 3.0),
     ("KIMENT per row, 30x demo vs demo (CPU)", "BM_KimentPerRow/30", "BM_KimentPerRow/1", 1.2),
+    ("KIMENT on disk vs cp -r of its files", "BM_KimentFullIssueOnDisk/real_time", "BM_CopyExportOnDisk/real_time",
+     3.0),
     ("window frame after a page turn", "BM_FramePageTurnChangedRows", "BM_FramePageTurnWholeScreen", None),
     ("mixing 1 s, VK#14_01.MOD", "BM_MixOneSecond/0", "BM_RawLibraryMix/0", None),
     ("mixing 1 s, VK#14_02.MOD", "BM_MixOneSecond/1", "BM_RawLibraryMix/1", None),
@@ -48,6 +50,11 @@ LIMITS = [
 CPU_FIGURES = {"BM_KimentFullIssue"}
 # Benchmarks measured per item: the figure is the time of one item.
 PER_ITEM = {"BM_KimentPerRow/1", "BM_KimentPerRow/30"}
+
+
+# What the benchmarks said about their own figures (a generated picture in
+# place of the corpus's, a disk folder that is not on a disk).
+notes = set()
 
 
 def run_benchmarks():
@@ -68,6 +75,10 @@ def run_benchmarks():
         else:
             results[name] = b["cpu_time" if name in CPU_FIGURES else "real_time"] * scale  # milliseconds
         extra[name] = {"cpu": b["cpu_time"] * scale, "turn_us": b.get("turn_us", 0.0) / 1e3}
+        if b.get("label"):
+            notes.add(f"{name.split('/')[0]}: {b['label']}")
+        if b.get("tmpfs") and "OnDisk" in name:
+            notes.add(f"{name.split('/')[0]}: the build folder is in memory (tmpfs), not on a disk")
     return results, extra
 
 
@@ -126,6 +137,8 @@ def main():
             continue
         v = extra[name][how]
         print(f"{what:42} {ms(v):>10} {goal:10.3f} {v / goal:10.2f} {'ok' if v <= goal else 'OVER':>8}")
+    for note in sorted(notes):
+        print(f"note: {note}")
     used = {n for _, o, p, _ in PAIRS for n in (o, p)} | {n for _, n, _, _ in LIMITS}
     others = sorted(set(results) - used)
     if others:

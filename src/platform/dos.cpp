@@ -488,15 +488,25 @@ int DosClose(uint16_t handle) {
   const DosState::Replacement r = replacement->second;
   g_dos.replacements.erase(replacement);
   int err = r.failed ? kDosWriteFault : Fault(DosOp::kClose, path);
-  if (err == kDosOk && os::Sync(file) != os::Error::kOk) err = kDosWriteFault;
+  // In a batch the content goes to the disk at the batch's end, for all
+  // its files at once.
+  if (err == kDosOk && !g_dos.batch && os::Sync(file) != os::Error::kOk) err = kDosWriteFault;
   if (os::Close(file) != os::Error::kOk && err == kDosOk) err = kDosWriteFault;
   if (err == kDosOk && os::Replace(r.temp_path, path) != os::Error::kOk) err = kDosAccessDenied;
   if (err != kDosOk) {
     os::Remove(r.temp_path);
     return err;
   }
-  // The folder's entries on the disk, so the replace survives a crash.
-  os::SyncFolder(FolderOf(path));
+  // The folder's entries on the disk, so the replace survives a crash; in
+  // a batch, once for each folder at its end.
+  const std::string folder = FolderOf(path);
+  if (!g_dos.batch) {
+    os::SyncFolder(folder);
+  } else {
+    g_dos.unsynced_files.push_back(path);
+    auto& folders = g_dos.unsynced_folders;
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
   NoteEntry(path, true);
   return kDosOk;
 }
@@ -592,6 +602,27 @@ std::string DosCurrentDirectory() {
 const std::vector<std::string>& DosArgs() { return g_dos.args; }
 
 void DosSetBreakCheck(bool on) { g_dos.break_check = on; }
+
+void DosBeginBatch() {
+  g_dos.batch = true;
+  g_dos.unsynced_files.clear();
+  g_dos.unsynced_folders.clear();
+  g_dos.unsynced_folders.push_back(FolderOf(WritePath("X")));
+}
+
+void DosEndBatch() {
+  if (!g_dos.batch) return;
+  g_dos.batch = false;
+  for (const std::string& path : g_dos.unsynced_files) {
+    os::File file = os::kNoFile;
+    if (os::Open(path, os::Access::kRead, file) != os::Error::kOk) continue;
+    os::Sync(file);
+    os::Close(file);
+  }
+  for (const std::string& folder : g_dos.unsynced_folders) os::SyncFolder(folder);
+  g_dos.unsynced_files.clear();
+  g_dos.unsynced_folders.clear();
+}
 
 void DosCloseAll() {
   for (auto& [handle, file] : g_dos.handles) os::Close(file);

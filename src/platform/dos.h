@@ -79,6 +79,11 @@ struct DosState {
   };
   std::map<uint16_t, Replacement> replacements;
   uint16_t next_handle = 5;
+  // Folders whose entries still wait for their sync while a batch of writes
+  // runs (DosBeginBatch); empty and unused outside a batch.
+  bool batch = false;
+  std::vector<std::string> unsynced_files;
+  std::vector<std::string> unsynced_folders;
   // When set and returning non-zero, the operation fails with that code;
   // kDosFaultShortWrite makes a write put half its bytes down and then fail
   // as a full medium does.
@@ -157,6 +162,14 @@ void DosSetBreakCheck(bool on);
 // Removes the temporary files that killed runs of this program left in the
 // current folder and on drive C (C:\ and C:\VK#14).
 void DosRemoveLeftovers();
+
+// A batch of many new files (an export of the whole issue): while it runs,
+// each file still takes its name whole (a temporary file renamed into
+// place), but the files and their folders reach the disk once, when the
+// batch ends, instead of after every file. DosEndBatch runs on every way out
+// of the batch.
+void DosBeginBatch();
+void DosEndBatch();
 
 // Closes every handle still open (end of a run); a file being replaced
 // keeps its old content.

@@ -3,6 +3,7 @@
 #include "reader/export.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "archive/archive.h"
@@ -109,9 +110,21 @@ PString FailureLine(const char* operation, const PString& file, int dos_error) {
          IntText(dos_error) + ")";
 }
 
+// The files the KIMENT run has written so far (upper-case names): a picture
+// that several articles show, or that an article extracted before the
+// run's own pass over the pictures reaches it, is written once. Null
+// outside that run: the viewer's F2 writes its files every time.
+std::set<PString>* g_written_this_run = nullptr;
+
+// Whether the file still needs writing in this run; notes it as written.
+bool FirstWrite(const PString& name) {
+  return g_written_this_run == nullptr || g_written_this_run->insert(UpcaseHu(name)).second;
+}
+
 // A picture of the article beside its text. Under kReport a picture that
 // cannot be written (its I/O line is out) stops the export, not the run.
 void ExtractPicture(const PString& picture, ExportFailure on_failure) {
+  if (!FirstWrite(picture)) return;
   if (on_failure == ExportFailure::kEndRun) {
     ExtractEntry(picture);
     return;
@@ -236,15 +249,28 @@ bool ExportArticle(const PString& name, ExportFailure on_failure) {
 }
 
 void ExportAllArticles() {
+  // The whole run is one batch of new files: the folder is synced once at
+  // its end, on every way out.
+  std::set<PString> written;
+  struct RunScope {
+    explicit RunScope(std::set<PString>& names) {
+      g_written_this_run = &names;
+      pc::DosBeginBatch();
+    }
+    ~RunScope() {
+      g_written_this_run = nullptr;
+      pc::DosEndBatch();
+    }
+  } scope(written);
   pc::ConsoleWrite("A cikkek kiment\x82se folyamatban...");
   const uint16_t rows = RowCount();
   for (uint16_t i = 1; i <= rows; ++i) {
     const PString name = Row(i).Name;
     const EntryKind kind = KindOfEntry(name);
     if (kind == EntryKind::kText && name != kSearchPage && name != kImpressumPage && name != kBookmarkPage) {
-      ExportArticle(name);
+      if (FirstWrite(name)) ExportArticle(name);
     } else if (kind == EntryKind::kPicture && !name.starts_with(kButtonPicturePrefix)) {
-      ExtractEntry(name);
+      if (FirstWrite(name)) ExtractEntry(name);
     }
     const uint32_t percent = (static_cast<uint32_t>(i) * 200u + rows) / (2u * rows);
     pc::ConsoleGotoXY(35, pc::ConsoleWhereY());

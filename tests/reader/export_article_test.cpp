@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <map>
+
+#include "platform/dos.h"
 #include "platform/exit.h"
 #include "reader/export.h"
 #include "support/rig.h"
@@ -152,6 +155,42 @@ TEST_F(Export, AllArticlesWithPercentageAndExitZero) {
   // The percentage is written over itself at column 35.
   const std::string console = machine_.console();
   EXPECT_EQ(console, "A cikkek kiment\u00e9se folyamatban... 100%\n");
+}
+
+// Each file of the run is created once, however many articles show a
+// picture and although the pass over the pictures reaches it again; a file
+// already there from an earlier export is replaced whole (a new file takes
+// its name), the others are simply created.
+TEST_F(Export, AllArticlesWriteEachFileOnce) {
+  TextIssue issue({{"IMPRESUM.TXT", kImpressum},
+                   {"A.TXT", "Cim\r\na\xEF\"KEP.PCX\"\xEF\"KEP.PCX\""},
+                   {"B.TXT", "Cim\r\nb\xEF\"kep.pcx\""},
+                   {"KEP.PCX", "kep"},
+                   {"MAS.PCX", "mas"}});
+  ASSERT_TRUE(issue.opened());
+  WriteBytes("MAS.PCX", Bytes("old picture"));
+  struct stat before {};
+  ASSERT_EQ(::stat("MAS.PCX", &before), 0);
+  std::map<std::string, int> creates;
+  pc::Dos().fault = [&](pc::DosOp op, std::string_view path) {
+    if (op == pc::DosOp::kCreate) ++creates[fs::path(path).filename().string()];
+    return 0;
+  };
+  try {
+    vk::ExportAllArticles();
+  } catch (const pc::ProgramExit&) {
+  }
+  pc::Dos().fault = nullptr;
+  const std::map<std::string, int> once{{"A.TXT", 1}, {"B.TXT", 1}, {"KEP.PCX", 1}, {"MAS.PCX", 1}};
+  EXPECT_EQ(creates, once);
+  EXPECT_EQ(ReadFileText("KEP.PCX"), "kep");
+  EXPECT_EQ(ReadFileText("MAS.PCX"), "mas");
+  struct stat after {};
+  ASSERT_EQ(::stat("MAS.PCX", &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  for (const auto& entry : fs::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".vk14-new", 0), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace
