@@ -75,6 +75,18 @@ class PictureStream {
     return buffer_[position_++ - 1];
   }
 
+  // The bytes Next would give from here without reading another block, at
+  // most `limit` of them; Consume(n) takes n of them as n calls of Next.
+  const uint8_t* Ahead(int64_t limit, int32_t& count) {
+    if (position_ > WindowSize) ReadBlock();
+    count = static_cast<int32_t>(std::min<int64_t>(WindowSize - position_ + 1, std::max<int64_t>(limit, 0)));
+    return buffer_ + position_ - 1;
+  }
+  void Consume(int32_t n) {
+    position_ += n;
+    counter_ += n;
+  }
+
   int64_t counter() const { return counter_; }
   int32_t last_block_bytes() const { return last_block_bytes_; }
 
@@ -106,17 +118,19 @@ class PixelSink {
   }
 
   void Put(uint8_t colour) {
-    if (pending_ == kBufferBytes) Flush();
     buffer_[pending_++] = colour;
+    if (pending_ >= kBufferBytes) Flush();
   }
+  // A run of a run-length code (at most 63 pixels): stored as two wide
+  // stores of its colour, of which the pixels past the run are written
+  // over by what follows or never flushed.
   void PutRun(uint8_t colour, int run) {
-    while (run > 0) {
-      if (pending_ == kBufferBytes) Flush();
-      const int n = std::min(run, kBufferBytes - pending_);
-      std::memset(buffer_ + pending_, colour, static_cast<size_t>(n));
-      pending_ += n;
-      run -= n;
-    }
+    Wide fill;
+    for (int i = 0; i < kWideBytes; ++i) fill[i] = colour;
+    std::memcpy(buffer_ + pending_, &fill, kWideBytes);
+    std::memcpy(buffer_ + pending_ + kWideBytes, &fill, kWideBytes);
+    pending_ += run;
+    if (pending_ >= kBufferBytes) Flush();
   }
   void Skip(int64_t pixels) {
     Flush();
@@ -134,12 +148,16 @@ class PixelSink {
   }
 
  private:
-  static constexpr int kBufferBytes = 4096;
+  using Wide = uint8_t __attribute__((vector_size(32)));
+  static constexpr int kWideBytes = 32;
+  static constexpr int kMaxRun = 63;
+  static constexpr int kBufferBytes = 16384;
 
   int64_t offset_;  // of the first gathered pixel
   int64_t limit_;
-  int pending_ = 0;
-  uint8_t buffer_[kBufferBytes];
+  int pending_ = 0;  // below kBufferBytes between calls
+  // Room behind the flush mark for the last run and its wide stores.
+  uint8_t buffer_[kBufferBytes + kMaxRun + 2 * kWideBytes];
 };
 
 int64_t VisibleLimit(int32_t row_length) { return row_length == 320 ? kScreen320Pixels : kScreen640Pixels; }
@@ -158,12 +176,28 @@ void DecodeScreen(const PictureInfo& info, int32_t row_length) {
   PixelSink sink(0, VisibleLimit(row_length));
   PictureStream stream(info);
   while (stream.counter() < info.size) {
-    const uint8_t value = stream.Next();
-    if (value > 0xC0) {
-      const int run = value - 0xC0;
-      sink.PutRun(stream.Next(), run);
-    } else {
-      sink.Put(value);
+    // Whole codes that lie in the block read and inside the counter's
+    // limit go at once; a run code at the edge takes its colour by Next.
+    int32_t count = 0;
+    const uint8_t* const ahead = stream.Ahead(info.size - stream.counter(), count);
+    const uint8_t* in = ahead;
+    const uint8_t* const last = ahead + count - 1;
+    while (in < last) {
+      const uint8_t value = *in++;
+      if (value > 0xC0) {
+        sink.PutRun(*in++, value - 0xC0);
+      } else {
+        sink.Put(value);
+      }
+    }
+    stream.Consume(static_cast<int32_t>(in - ahead));
+    if (in == last) {
+      const uint8_t value = stream.Next();
+      if (value > 0xC0) {
+        sink.PutRun(stream.Next(), value - 0xC0);
+      } else {
+        sink.Put(value);
+      }
     }
   }
   sink.Flush();
