@@ -102,6 +102,10 @@ Error Close(File file);
 // in the way. Taking the other kind changes the lock. The file's bytes stay
 // readable and writable through every handle.
 Error Lock(File file, bool exclusive);
+// A folder opened to hold a Lock on it only (for a read and rewrite of a
+// file in it that another program of ours must not interleave with: the
+// file itself is replaced, so a lock on it would not hold); Close ends it.
+Error OpenFolderForLock(const std::string& folder, File& file);
 
 // Puts `from` in the place of `to` in one step: a reader sees the old file
 // or the new one, never a part. Both lie in the same folder.

@@ -198,6 +198,10 @@ Error Lock(File file, bool exclusive) {
   return errno == EWOULDBLOCK ? Error::kBusy : Error::kDenied;
 }
 
+Error OpenFolderForLock(const std::string& folder, File& file) {
+  return OpenFd(folder, O_RDONLY | O_DIRECTORY, 0, file);
+}
+
 Error Replace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? Error::kOk : LastError();
 }

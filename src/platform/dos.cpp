@@ -1,6 +1,8 @@
 #include "platform/dos.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <unordered_map>
 
 #include "format/codepage.h"
@@ -521,6 +523,24 @@ int DosLock(uint16_t handle, DosLockMode mode) {
   if (file == os::kNoFile) return kDosInvalidHandle;
   const os::Error e = os::Lock(file, mode == DosLockMode::kExclusive);
   return e == os::Error::kOk ? kDosOk : e == os::Error::kBusy ? kDosSharingViolation : kDosAccessDenied;
+}
+
+int DosLockFolderOf(std::string_view path, uint16_t& handle, int wait_ms) {
+  if (!DosNameAllowed(path)) return kDosPathNotFound;
+  const std::string folder = FolderOf(WritePath(path));
+  os::File file = os::kNoFile;
+  const os::Error opened = os::OpenFolderForLock(folder, file);
+  if (opened != os::Error::kOk) return opened == os::Error::kNotFound ? kDosPathNotFound : kDosAccessDenied;
+  for (int waited = 0;; waited += 5) {
+    const os::Error e = os::Lock(file, true);
+    if (e == os::Error::kOk) break;
+    if (e != os::Error::kBusy || waited >= wait_ms) {
+      os::Close(file);
+      return e == os::Error::kBusy ? kDosSharingViolation : kDosAccessDenied;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return OpenHandle(file, folder, handle);
 }
 
 int DosGetAttributes(std::string_view path, uint16_t& attributes) {

@@ -127,6 +127,11 @@ void DosAbandon(uint16_t handle);
 // Taking the other kind on the same handle changes the lock.
 enum class DosLockMode { kShared, kExclusive };
 int DosLock(uint16_t handle, DosLockMode mode);
+// An exclusive lock on the folder that holds (or will hold) the file of a
+// DOS path, for a read and rewrite of that file that other programs of ours
+// must not interleave with; waits up to wait_ms for another holder. The
+// handle is closed with DosClose, which releases the lock.
+int DosLockFolderOf(std::string_view path, uint16_t& handle, int wait_ms);
 
 // Which file a handle or a name reaches, and its length and modification
 // time: two identities are equal when they are the same file, unchanged.

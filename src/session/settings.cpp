@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "archive/archive.h"
@@ -25,6 +26,55 @@ int WriteRecord(const PString& name, const SettingsRecord& record) {
   if (err == 0 && written != sizeof record) err = pc::kDosWriteFault;
   const int closed = pc::DosClose(handle);
   return err != 0 ? err : closed;
+}
+
+constexpr int kLockWaitMs = 2000;
+
+// The whole record as the named file holds it now; false when there is
+// none (missing, short, unreadable).
+bool ReadRecord(const PString& name, SettingsRecord& record) {
+  uint16_t handle = 0;
+  if (pc::DosOpen(name, pc::DosAccess::kRead, handle) != 0) return false;
+  uint32_t got = 0;
+  const bool read = pc::DosRead(handle, &record, sizeof record, got) == 0 && got == sizeof record;
+  pc::DosClose(handle);
+  return read;
+}
+
+template <typename T>
+void KeepChange(T& now, const T& ours, const T& baseline) {
+  if (std::memcmp(&ours, &baseline, sizeof ours) != 0) now = ours;
+}
+
+// What goes into the file: the file's record of now with this run's
+// changes on top; this run's record when the file has none.
+SettingsRecord Merged(const SettingsState& s, const PString& name) {
+  SettingsRecord now;
+  if (!ReadRecord(name, now)) return s.Record;
+  KeepChange(now.AnimationCompleted, s.Record.AnimationCompleted, s.Written.AnimationCompleted);
+  KeepChange(now.TextGrey, s.Record.TextGrey, s.Written.TextGrey);
+  for (size_t i = 0; i < std::size(now.Bookmarks); ++i)
+    KeepChange(now.Bookmarks[i], s.Record.Bookmarks[i], s.Written.Bookmarks[i]);
+  return now;
+}
+
+// Reads, merges and writes the named file under its folder's lock (without
+// the lock when it cannot be had: the save still happens): 0, or the DOS
+// error of the step that failed. Written, the merged record is the run's.
+int WriteMerged(SettingsState& s, const PString& name) {
+  uint16_t lock = 0;
+  const bool locked = pc::DosLockFolderOf(name, lock, kLockWaitMs) == 0;
+  struct Unlock {
+    bool locked;
+    uint16_t handle;
+    ~Unlock() {
+      if (locked) pc::DosClose(handle);
+    }
+  } unlock{locked, lock};
+  const SettingsRecord record = Merged(s, name);
+  const int err = WriteRecord(name, record);
+  if (err == 0) s.Record = record;
+  return err;
 }
 
 constexpr const char* kKeptUnread = " nem olvashat\xA2: v\xA0ltozatlanul marad.";
@@ -121,11 +171,11 @@ void WriteSettings() {
   // Any failed step (the create, a write on a full medium, the close) sends
   // the record to the fallback place on drive C; when that fails too the
   // run says so instead of losing the session's bookmarks in silence.
-  int err = WriteRecord(s.SettingsFileName, s.Record);
+  int err = WriteMerged(s, s.SettingsFileName);
   if (err != 0 && s.SettingsFileName != kSettingsInFolderOnDriveC) {
     pc::DosMkDir(kSettingsFolderOnDriveC);
     s.SettingsFileName = kSettingsInFolderOnDriveC;
-    err = WriteRecord(s.SettingsFileName, s.Record);
+    err = WriteMerged(s, s.SettingsFileName);
   }
   if (err != 0) {
     pc::ConsoleWriteLine(std::string(kNotSaved) + std::string(s.SettingsFileName) + " (DOS hibak\xA2" "d: " +

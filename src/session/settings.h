@@ -43,7 +43,9 @@ struct SettingsState {
   SettingsRecord Record;
   PString SettingsFileName = kSettingsFileName;
   bool Read = false;  // ReadSettings ran (only then is the file written back)
-  SettingsRecord Written;  // what the file holds: as read, or as last written
+  // What the file holds: as read, or as last written. What differs from it
+  // in Record is what this run changed.
+  SettingsRecord Written;
   // The file is there but could not be read (an I/O error, no permission):
   // it is never written over with the defaults.
   bool Unreadable = false;
@@ -53,6 +55,11 @@ SettingsState& Settings();
 void ResetSettingsState();
 
 void ReadSettings();
+// Writes the record back. Another reader of the same settings file (a
+// second window) may have written it since: under a lock of its folder the
+// file is read again, and of each bookmark slot, the text grey and the
+// animation flag, the value this run changed is written, any other as the
+// file has it now.
 void WriteSettings();
 // Called where the program changes the record: with the program option to
 // write the settings on change, and when the record differs from the file,

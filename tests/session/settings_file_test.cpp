@@ -148,6 +148,74 @@ TEST_F(SettingsFile, NothingIsWrittenWhenTheFileWasNeverRead) {
   EXPECT_FALSE(fs::exists("VK#14.CFG"));
 }
 
+// Two readers of one settings file: what the other wrote while this run
+// went on is kept, except where this run changed the same value.
+TEST_F(SettingsFile, ASaveKeepsWhatAnotherRunWroteMeanwhile) {
+  struct Case {
+    const char* what;
+    bool file_at_start;
+    bool other_writes;     // the other run saves slot 3, slot 5 and grey 60
+    bool ours_changes_5;   // this run sets slot 5 and grey 70
+    const char* slot5;     // expected afterwards ("" empty)
+    const char* slot3;
+    const char* slot9;     // set by this run in every case
+    uint8_t grey;
+  };
+  const Case cases[] = {
+      {"other wrote other slots", true, true, false, "OTHER5.TXT", "OTHER3.TXT", "OURS9.TXT", 60},
+      {"both changed slot 5: ours saves last", true, true, true, "OURS5.TXT", "OTHER3.TXT", "OURS9.TXT", 70},
+      {"no file at start", false, true, false, "OTHER5.TXT", "OTHER3.TXT", "OURS9.TXT", 60},
+      {"nobody else wrote", true, false, true, "OURS5.TXT", "", "OURS9.TXT", 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("VK#14.CFG");
+    if (c.file_at_start) WriteBytes("VK#14.CFG", std::vector<uint8_t>(772, 0));
+    vk::ResetSettingsState();
+    vk::ReadSettings();
+    if (c.other_writes) {
+      vk::SettingsRecord other{};
+      other.TextGrey = 60;
+      vk::SetSlot(other.Bookmarks[3], "OTHER3.TXT", "t", 1, 0);
+      vk::SetSlot(other.Bookmarks[5], "OTHER5.TXT", "t", 1, 0);
+      const auto* bytes = reinterpret_cast<const uint8_t*>(&other);
+      WriteBytes("VK#14.CFG", std::vector<uint8_t>(bytes, bytes + sizeof other));
+    }
+    vk::SetSlot(vk::Settings().Record.Bookmarks[9], "OURS9.TXT", "t", 2, 0);
+    if (c.ours_changes_5) {
+      vk::SetSlot(vk::Settings().Record.Bookmarks[5], "OURS5.TXT", "t", 2, 0);
+      vk::Settings().Record.TextGrey = 70;
+    }
+    vk::WriteSettings();
+    const auto bytes = ReadBytes("VK#14.CFG");
+    ASSERT_EQ(bytes.size(), 772u);
+    vk::SettingsRecord saved;
+    std::memcpy(&saved, bytes.data(), sizeof saved);
+    EXPECT_EQ(vk::SlotName(saved.Bookmarks[5]), c.slot5);
+    EXPECT_EQ(vk::SlotName(saved.Bookmarks[3]), c.slot3);
+    EXPECT_EQ(vk::SlotName(saved.Bookmarks[9]), c.slot9);
+    if (c.file_at_start || c.other_writes) EXPECT_EQ(saved.TextGrey, c.grey);
+  }
+}
+
+// A second save of the same run (the session kept after an error, then the
+// normal end) merges against what the first one wrote, not against the
+// start: a slot the other run changed after the first save stays.
+TEST_F(SettingsFile, ASecondSaveMergesAgainstTheFirst) {
+  vk::ReadSettings();
+  vk::SetSlot(vk::Settings().Record.Bookmarks[1], "OURS1.TXT", "t", 2, 0);
+  vk::WriteSettings();
+  vk::SettingsRecord other;
+  std::memcpy(&other, ReadBytes("VK#14.CFG").data(), sizeof other);
+  vk::SetSlot(other.Bookmarks[1], "OTHER1.TXT", "t", 1, 0);
+  const auto* raw = reinterpret_cast<const uint8_t*>(&other);
+  WriteBytes("VK#14.CFG", std::vector<uint8_t>(raw, raw + sizeof other));
+  vk::WriteSettings();
+  vk::SettingsRecord saved;
+  std::memcpy(&saved, ReadBytes("VK#14.CFG").data(), sizeof saved);
+  EXPECT_EQ(vk::SlotName(saved.Bookmarks[1]), "OTHER1.TXT");
+}
+
 }  // namespace
 
 // With the program option a web page sets, a change of the record reaches the
