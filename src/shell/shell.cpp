@@ -42,10 +42,12 @@ constexpr const char* kIssueInUse =
     "A VORNIKAL #14 m\xA0r nyitva van: ezt a sz\xA0mot egy m\xA0sik olvas\xA2 "
     "haszn\xA0lja.";
 constexpr const char* kDataFileUnreadable = "HIBA: A .DAT file megvan, de nem olvashat\xA2!";
+// The results and bookmark pages are made in memory; the bookmarks
+// themselves are saved in the settings file as in every other mode.
 constexpr const char* kReadOnlyDataFile =
-    "A .DAT file csak olvashat\xA2: a keres\x82s \x82s a k\x94nyvjelz\x8Bk a "
+    "A .DAT file csak olvashat\xA2: a tal\xA0lati \x82s a k\x94nyvjelz\x8Blap a "
     "mem\xA2ri\xA0"
-    "ban maradnak.";
+    "ban k\x82sz\x81l.";
 
 // Opens the data file (start-up step 7); a file that cannot be opened ends
 // the run with error 3, saying whether it is missing or unreadable, and

@@ -475,13 +475,15 @@ TEST(ProofSafety, TwoReadersOnOneFolder) {
 }
 
 // Before: a data file the user cannot write was "missing". Now it is read
-// through the XMS copy; without one the generated pages stay in memory.
+// through the XMS copy; without one the generated pages are made in memory
+// (and the line says only that: the bookmarks are saved, as the settings
+// file shows).
 // The data file here is a link to a system copy (never written through) or
 // a file without write permission.
 TEST(ProofSafety, AReadOnlyDataFileIsReadAndNeverWritten) {
   const std::string built = ReadWholeFile(vktest::BuildPath("VK#14.DAT"));
   const std::string kept_line =
-      "A .DAT file csak olvasható: a keresés és a könyvjelzők a memóriában maradnak.";
+      "A .DAT file csak olvasható: a találati és a könyvjelzőlap a memóriában készül.";
   // Search, export the results page, back to the menu, store and list a
   // bookmark.
   const std::string script =
