@@ -45,6 +45,12 @@ std::string ReadFile(const std::string& path, bool& ok) {
   return text;
 }
 
+// The user's state folder (the reader's folder in the user's data folder).
+std::string StateFolder() {
+  const std::string home = UserDataHome();
+  return home.empty() ? "" : home + "/vornikal14";
+}
+
 }  // namespace
 
 int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
@@ -114,7 +120,7 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
     }
   } else {
     auto sdl = std::make_unique<SdlHost>(
-        SdlOptions{o.record, o.fullscreen, static_cast<int>(o.scale), o.verbose, o.audio});
+        SdlOptions{o.record, o.fullscreen, static_cast<int>(o.scale), o.verbose, o.audio, StateFolder()});
     if (!o.display || !sdl->Start()) {
       // No display: the program finds no VESA adapter and ends with its
       // error; a host without a window stands in.

@@ -37,7 +37,11 @@ struct AudioSpec {
   int rate_hz = 44100;
   int channels = 2;
   int buffer_frames = 512;
-  int output = 0;  // index into Host::AudioOutputs(); 0 the default output
+  // The output to play through by its name in Host::AudioOutputs(); "" the
+  // default output. Written back: false when the named output is not there
+  // (then the default plays).
+  std::string output_name;
+  bool output_found = true;
 };
 
 class Host {
@@ -65,6 +69,11 @@ class Host {
   // The sound outputs of this machine by name (UTF-8), the default output
   // first; empty when the host knows only its default output.
   virtual std::vector<std::string> AudioOutputs() { return {}; }
+  // The name of the output the user chose in the set-up dialog, kept by the
+  // host in the user's state beside SOUND.CFG's values ("" for the default
+  // output or none kept).
+  virtual std::string SavedAudioOutput() { return ""; }
+  virtual void SaveAudioOutput(const std::string& name) { (void)name; }
   // Audio output. Open returns false when there is no usable device; the
   // granted format is written back.
   virtual bool OpenAudio(AudioSpec& audio_format, AudioCallback callback, void* user) = 0;

@@ -19,6 +19,9 @@ TEST(AudioOutputs, TheDefaultFirstAndEveryOtherOnce) {
       {"", {}, {stand_in}},
       {"", {"System audio output device"}, {"System audio output device"}},  // the only one is the default
       {"Speakers", {"USB", "", "USB"}, {"Speakers", "USB"}},
+      // ALSA without a name for its default lists it as a device of its own.
+      {"", {"HDA Intel PCH, ALC257 Analog", "Default Audio Device", "HDMI 0"},
+       {"Default Audio Device", "HDA Intel PCH, ALC257 Analog", "HDMI 0"}},
   };
   for (const auto& c : cases) EXPECT_EQ(host::OrderAudioOutputs(c.default_name, c.named), c.list);
 }

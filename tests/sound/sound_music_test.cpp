@@ -337,7 +337,7 @@ std::string Screen() {
   return text;
 }
 
-TEST_F(MusicRig, TheDialogOffersTheMachinesOutputs) {
+TEST_F(MusicRig, TheDialogOffersEveryOutputAndKeepsItsName) {
   const std::string long_name =
       "USB fejhallgat\xC3\xB3 \xE2\x80\x94 a very long name that cannot fit in the box";
   const std::vector<std::string> outputs = {"Be\xC3\xA9p\xC3\xADtett hangk\xC3\xA1rtya", "HDMI 1", "HDMI 2",
@@ -345,30 +345,78 @@ TEST_F(MusicRig, TheDialogOffersTheMachinesOutputs) {
   const struct {
     const char* keys;
     int device;
+    std::string name;   // kept for the next run
     const char* shown;  // on the output line at the end
+    bool scrolled;      // the list's first line is no longer the default
   } cases[] = {
-      {"key Enter\n", 0, "< Be\xC3\xA9p\xC3\xADtett hangk\xC3\xA1rtya >"},
-      {"key Right\nkey Right\nkey Right\nkey Enter\n", 3, "< USB fejhallgat\xC3\xB3 ? a very long name"},
-      // Four outputs fit the library's table; "Nincs hang" follows them.
-      {"key Right\nkey Right\nkey Right\nkey Right\nkey Enter\n", 4, "< Nincs hang >"},
-      {"key Left\nkey Left\nkey Enter\n", 3, "USB"},
+      {"key Enter\n", 0, "", "< Be\xC3\xA9p\xC3\xADtett hangk\xC3\xA1rtya >", false},
+      {"key Right\nkey Right\nkey Right\nkey Enter\n", 3, long_name, "< USB fejhallgat\xC3\xB3 ? a very long name",
+       false},
+      // Past four lines the list scrolls: the fifth output is there to choose,
+      // and a device past the library's outputs is not (3 with its name).
+      {"key Right\nkey Right\nkey Right\nkey Right\nkey Enter\n", 3, "A fifth output", "< A fifth output >", true},
+      {"key Left\nkey Enter\n", 4, "", "< Nincs hang >", true},
+      {"key Left\nkey Left\nkey Enter\n", 3, "A fifth output", "< A fifth output >", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     Boot(true, c.keys, outputs);
     pc::SoundSetDefaults();
     ASSERT_EQ(pc::SoundConfigDialog(), 1);
-    EXPECT_NE(Screen().find(c.shown), std::string::npos) << Screen();
-    EXPECT_NE(Screen().find("Esc: kil\xC3\xA9p\xC3\xA9s"), std::string::npos);
+    const std::string screen = Screen();
+    EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Be\xC3\xA9p\xC3\xADtett") == std::string::npos, c.scrolled) << screen;
+    EXPECT_NE(screen.find("Esc: kil\xC3\xA9p\xC3\xA9s"), std::string::npos);
     const pc::SoundConfig& config = pc::SoundCurrentConfig();
     EXPECT_EQ(config.device, c.device);
     EXPECT_EQ(config.mixing_rate, 44100);
     for (int16_t detected : {config.card_type, config.port, config.irq, config.dma}) EXPECT_EQ(detected, -1);
     EXPECT_EQ(config.output_mode, pc::kOutputAuto);
+    ASSERT_EQ(pc::SoundSaveConfig("SOUND.CFG"), pc::kSoundOk);
+    EXPECT_EQ(ReadFile("SOUND.CFG").size(), 14u);
+    EXPECT_EQ(host_->SavedAudioOutput(), c.name);
     if (c.device < pc::kDeviceNoSound) {
       ASSERT_EQ(pc::SoundInit(), pc::kSoundOk);
-      EXPECT_EQ(host_->opened_output(), c.device);
+      EXPECT_EQ(host_->opened_output(), c.name);
     }
+    TearDown();
+  }
+}
+
+// The next run: the output kept by name plays wherever it now stands in the
+// list; when it is gone, the default plays and one console line says so. A
+// SOUND.CFG from before names were kept still means the output's place.
+TEST_F(MusicRig, TheNamedOutputPlaysOrTheDefaultWithANotice) {
+  const std::string missing_line =
+      "A v\u00e1lasztott hangkimenet nincs meg: USB_Fejhallgato - az alap\u00e9rtelmezett sz\u00f3l.";
+  const struct {
+    const char* what;
+    std::vector<std::string> outputs;
+    int16_t device;
+    std::string saved;
+    std::string opened;
+    bool notice;
+  } cases[] = {
+      {"moved up a place", {"Default", "USB_Fejhallgato", "Bluetooth"}, 2, "USB_Fejhallgato", "USB_Fejhallgato",
+       false},
+      {"unplugged", {"Default", "HDMI", "Bluetooth"}, 2, "USB_Fejhallgato", "", true},
+      {"no name kept: the place", {"Default", "HDMI", "USB_Fejhallgato"}, 2, "", "USB_Fejhallgato", false},
+      {"the default", {"Default", "HDMI"}, 0, "USB_Fejhallgato", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boot(true, "", c.outputs);
+    host_->SaveAudioOutput(c.saved);
+    WriteFile("SOUND.CFG", Config(c.device));
+    ASSERT_EQ(pc::SoundLoadConfig("SOUND.CFG"), pc::kSoundOk);
+    ASSERT_EQ(pc::SoundInit(), pc::kSoundOk);
+    EXPECT_EQ(host_->opened_output(), c.opened);
+    const std::string console = pc::Console().captured;
+    EXPECT_EQ(console.find(missing_line) != std::string::npos, c.notice) << console;
+    pc::SoundClose();
+    ASSERT_EQ(pc::SoundInit(), pc::kSoundOk);  // a second opening says nothing more
+    const std::string again = pc::Console().captured;
+    EXPECT_EQ(again.find(missing_line), again.rfind(missing_line));
     TearDown();
   }
 }

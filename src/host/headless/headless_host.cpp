@@ -125,6 +125,12 @@ void HeadlessHost::DeliverNext(PollKind kind) {
 
 bool HeadlessHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) {
   if (!options_.audio) return false;
+  // A named output that is not there: the default plays, and the caller
+  // is told.
+  const auto& named = options_.audio_outputs;
+  audio_format.output_found = audio_format.output_name.empty() ||
+                              std::find(named.begin(), named.end(), audio_format.output_name) != named.end();
+  if (!audio_format.output_found) audio_format.output_name.clear();
   audio_format_ = audio_format;
   audio_callback_ = callback;
   audio_user_ = user;

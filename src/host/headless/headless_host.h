@@ -25,6 +25,8 @@ struct HeadlessOptions {
   // The machine's sound outputs as a real host would list them (none: only
   // the default output).
   std::vector<std::string> audio_outputs;
+  // The output name the user's state holds at the start.
+  std::string saved_audio_output;
   // Sample bytes the WAV file may hold (a RIFF size is 32-bit); the file
   // ends at the last whole frame below it.
   uint64_t wav_limit_bytes = 0xFFFFFFFFull - 36;
@@ -43,8 +45,10 @@ class HeadlessHost final : public pc::Host {
 
   std::vector<std::string> AudioOutputs() override { return options_.audio_outputs; }
   bool OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) override;
-  // The output the last OpenAudio asked for.
-  int opened_output() const { return audio_format_.output; }
+  std::string SavedAudioOutput() override { return options_.saved_audio_output; }
+  void SaveAudioOutput(const std::string& name) override { options_.saved_audio_output = name; }
+  // The output the last OpenAudio played through ("" the default).
+  const std::string& opened_output() const { return audio_format_.output_name; }
   void LockAudio() override {}
   void UnlockAudio() override {}
   void PauseAudio(bool paused) override { audio_paused_ = paused; }

@@ -26,15 +26,24 @@ void ListDevices(std::string& default_name, std::vector<std::string>& named) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// ALSA lists the default output among its devices, with "Default" in its
+// description, and cannot say which device that is otherwise.
+bool LooksLikeTheDefault(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return lower.find("default") != std::string::npos;
+}
+
 }  // namespace
 
 std::vector<std::string> OrderAudioOutputs(const std::string& reported_default,
                                            const std::vector<std::string>& named) {
-  // A driver that cannot name its default output but lists one device
-  // plays through that one.
-  const std::string default_name = !reported_default.empty() ? reported_default
-                                   : named.size() == 1       ? named[0]
-                                                             : "";
+  // A driver that cannot name its default output but lists one device, or
+  // one that says it is the default, plays through that one.
+  std::string default_name = reported_default;
+  if (default_name.empty() && named.size() == 1) default_name = named[0];
+  for (size_t i = 0; default_name.empty() && i < named.size(); ++i)
+    if (LooksLikeTheDefault(named[i])) default_name = named[i];
   std::vector<std::string> outputs{default_name.empty() ? kDefaultOutput : default_name};
   for (const std::string& device : named) {
     if (device.empty() || device == default_name) continue;
@@ -48,12 +57,6 @@ std::vector<std::string> SdlAudioOutputs() {
   std::vector<std::string> named;
   ListDevices(default_name, named);
   return OrderAudioOutputs(default_name, named);
-}
-
-std::string SdlAudioOutputName(int index) {
-  if (index <= 0) return "";
-  const std::vector<std::string> outputs = SdlAudioOutputs();
-  return index < static_cast<int>(outputs.size()) ? outputs[static_cast<size_t>(index)] : "";
 }
 
 }  // namespace host

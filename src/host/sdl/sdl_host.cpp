@@ -11,6 +11,7 @@
 #include "host/keys.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/sdl_audio_outputs.h"
+#include "host/user_state.h"
 #include "host/signals.h"
 #include "os/os.h"
 #include "platform/host.h"
@@ -465,6 +466,12 @@ void SdlHost::Record(const std::string& line) {
 
 std::vector<std::string> SdlHost::AudioOutputs() { return SdlAudioOutputs(); }
 
+std::string SdlHost::SavedAudioOutput() { return UserState(options_.state_folder).Get("sound-output"); }
+
+void SdlHost::SaveAudioOutput(const std::string& name) {
+  UserState(options_.state_folder).Set({{"sound-output", name}});
+}
+
 bool SdlHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) {
   if (!options_.audio || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
@@ -477,9 +484,15 @@ bool SdlHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback,
   SDL_AudioSpec have{};
   audio_callback_ = callback;
   audio_user_ = user;
-  // 0 is the system's default output (followed when it changes); another
-  // number is a named output of the list the set-up dialog showed.
-  const std::string name = SdlAudioOutputName(audio_format.output);
+  // No name: the system's default output (followed when it changes). A
+  // named output that is not there now plays through the default, and the
+  // caller is told.
+  std::string name = audio_format.output_name;
+  if (!name.empty()) {
+    const std::vector<std::string> outputs = SdlAudioOutputs();
+    audio_format.output_found = std::find(outputs.begin(), outputs.end(), name) != outputs.end();
+    if (!audio_format.output_found || name == outputs.front()) name.clear();
+  }
   audio_device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &want, &have,
                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (audio_device_ == 0) {

@@ -26,6 +26,7 @@ struct SdlOptions {
   int scale = 0;         // whole scale of the window; 0 = the largest that fits the desktop
   bool verbose = false;  // name the choices made at start-up, the present figures at the end
   bool audio = true;     // false: no sound output, as on a machine without one
+  std::string state_folder;  // where the user's choices are kept ("" nowhere)
 };
 
 class SdlHost final : public pc::Host {
@@ -44,6 +45,8 @@ class SdlHost final : public pc::Host {
   bool HasDisplay() override { return window_ != nullptr; }
 
   std::vector<std::string> AudioOutputs() override;
+  std::string SavedAudioOutput() override;
+  void SaveAudioOutput(const std::string& name) override;
   bool OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) override;
   void LockAudio() override;
   void UnlockAudio() override;

@@ -1,5 +1,6 @@
 // Configuration: defaults, SOUND.CFG (seven little-endian signed 16-bit
 // values) and the set-up dialog on the 80x25 text screen.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -43,7 +44,41 @@ bool InRange(const SoundConfig& c) {
          c.mixing_rate <= 48000 && c.output_mode >= 0 && c.output_mode <= 15;
 }
 
+// The name of the output a configured device plays through: none for the
+// default output (device 0, or a device left to detection) and No Sound;
+// for devices 1..3 the name the host kept from the dialog, or, from a
+// SOUND.CFG written before names were kept, the output at that place.
+std::string ConfiguredOutputName(int16_t device) {
+  if (device <= 0 || device >= kDeviceNoSound) return "";
+  if (std::string saved = TheHost().SavedAudioOutput(); !saved.empty()) return saved;
+  const std::vector<std::string> outputs = TheHost().AudioOutputs();
+  return static_cast<size_t>(device) < outputs.size() ? outputs[static_cast<size_t>(device)] : "";
+}
+
 }  // namespace
+
+namespace soundlib {
+
+std::string OutputNameForText(const std::string& utf8, size_t width) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < utf8.size() && out.size() < width) {
+    const char32_t c = vk::DecodeUtf8(utf8, pos);
+    char byte = '?';
+    if (c >= 0x20 && c < 0x7F) {
+      byte = static_cast<char>(c);
+    } else {
+      for (int b = 0x80; b < 0x100; ++b) {
+        if (vk::kCp852ToUnicode[b] == c) byte = static_cast<char>(b);
+      }
+    }
+    out.push_back(byte);
+  }
+  if (pos < utf8.size() && width > 3) out.replace(width - 3, 3, "...");
+  return out;
+}
+
+}  // namespace soundlib
 
 bool SoundConfigFileUsable(const char* name) {
   uint16_t handle = 0;
@@ -73,6 +108,7 @@ int SoundLoadConfig(const char* name) {
   const SoundConfig c = Decode(bytes);
   if (!InRange(c)) return Fail(kSoundInvalidConfig);
   Lib().config = c;
+  Lib().output_name = ConfiguredOutputName(c.device);
   return kSoundOk;
 }
 
@@ -90,6 +126,7 @@ int SoundSaveConfig(const char* name) {
   const int closed = DosClose(handle);
   if (write != kDosOk || written != sizeof bytes) return Fail(kSoundFileWrite);
   if (closed != kDosOk) return Fail(kSoundFileClose);
+  TheHost().SaveAudioOutput(c.device > 0 && c.device < kDeviceNoSound ? Lib().output_name : "");
   return kSoundOk;
 }
 
@@ -97,20 +134,23 @@ int SoundSaveConfig(const char* name) {
 //
 // Asks what a user of today can answer: which of the machine's sound
 // outputs plays the music (the default output first, "Nincs hang" last) and
-// the mixing rate. The output's place in the list is the device number (the
-// first four outputs are devices 0..3, "Nincs hang" is device 4); the
-// hardware items stay to be detected and the output mode automatic, as the
-// defaults have them. Drawn straight into text memory in the display's code
-// page 852 (it is not console output), keyboard only: Up/Down choose a
-// line, Left/Right (or Space) change it, Enter confirms, Esc ends the
-// program.
+// the mixing rate. Every output is in the list, four lines of it shown at a
+// time, scrolled as the choice moves. The device number is the output's
+// place for the first four (devices 0..3; a later output is device 3 too),
+// "Nincs hang" is device 4; the chosen output's name goes to the host,
+// which keeps it beside SOUND.CFG, so the same output plays next time
+// wherever it then stands in the list. The hardware items stay to be
+// detected and the output mode automatic, as the defaults have them. Drawn
+// straight into text memory in the display's code page 852 (it is not
+// console output), keyboard only: Up/Down choose a line, Left/Right (or
+// Space) change it, Enter confirms, Esc ends the program.
 
 namespace {
 
-constexpr int kLeft = 9, kTop = 7, kWidth = 62, kHeight = 12;
+constexpr int kLeft = 9, kTop = 6, kWidth = 62, kHeight = 14;
 constexpr int kValueWidth = 38;
+constexpr int kListRows = 4;
 constexpr uint8_t kFrameAttr = 0x1F, kTextAttr = 0x1E, kChosenAttr = 0x70, kInfoAttr = 0x17;
-constexpr int kOutputDevices = kDeviceNoSound;  // devices 0..3 are outputs
 
 void Put(int x, int y, const std::string& text, uint8_t attr) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -127,33 +167,19 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
-// A host's UTF-8 name in code page 852, '?' for what it lacks, cut to fit.
-std::string DisplayName(const std::string& utf8, size_t width) {
-  std::string out;
-  size_t pos = 0;
-  while (pos < utf8.size() && out.size() < width) {
-    const char32_t c = vk::DecodeUtf8(utf8, pos);
-    char byte = '?';
-    if (c >= 0x20 && c < 0x7F) {
-      byte = static_cast<char>(c);
-    } else {
-      for (int b = 0x80; b < 0x100; ++b) {
-        if (vk::kCp852ToUnicode[b] == c) byte = static_cast<char>(b);
-      }
-    }
-    out.push_back(byte);
-  }
-  if (pos < utf8.size() && width > 3) out.replace(width - 3, 3, "...");
-  return out;
-}
-
 struct Choice {
-  std::vector<std::string> outputs;  // code page 852, at most four
+  std::vector<std::string> names;    // UTF-8, as the host gave them
+  std::vector<std::string> outputs;  // the same in code page 852, cut to fit
   int entry = 0;                     // 0..outputs.size(): the last is "Nincs hang"
+  int first = 0;                     // the entry on the list's top line
   int rate = 4;                      // index into kRates
   int line = 0;                      // 0 output, 1 rate
   int Entries() const { return static_cast<int>(outputs.size()) + 1; }
   bool NoSound() const { return entry == static_cast<int>(outputs.size()); }
+  void Scroll() {
+    if (entry < first) first = entry;
+    if (entry >= first + kListRows) first = entry - kListRows + 1;
+  }
 };
 
 void Draw(const Choice& c) {
@@ -164,20 +190,31 @@ void Draw(const Choice& c) {
   Put(kLeft + 23, kTop, " Hangbe\xA0ll\xA1t\xA0s ", kFrameAttr);
 
   const int x = kLeft + 3, value_x = kLeft + 17;
-  auto line = [&](int row, const char* label, const std::string& value, int which) {
-    Put(x, kTop + row, label, kTextAttr);
-    const bool chosen = which == c.line;
-    Put(value_x, kTop + row, Padded(chosen ? "< " + value + " >" : "  " + value, kValueWidth + 4),
+  auto value = [&](int row, const std::string& text, bool chosen, bool active) {
+    Put(value_x, kTop + row, Padded(chosen && active ? "< " + text + " >" : "  " + text, kValueWidth + 4),
         chosen ? kChosenAttr : kTextAttr);
   };
-  const std::string output = c.NoSound() ? "Nincs hang" : c.outputs[static_cast<size_t>(c.entry)];
-  line(2, "Hangkimenet", output, 0);
+  Put(x, kTop + 2, "Hangkimenet", kTextAttr);
+  for (int i = 0; i < kListRows; ++i) {
+    const int e = c.first + i;
+    if (e >= c.Entries()) {
+      Put(value_x, kTop + 2 + i, std::string(kValueWidth + 4, ' '), kTextAttr);
+      continue;
+    }
+    const std::string name = e == c.Entries() - 1 ? "Nincs hang" : c.outputs[static_cast<size_t>(e)];
+    value(2 + i, name, e == c.entry, c.line == 0);
+  }
+  // Arrows beside the list when it goes on above or below.
+  Put(value_x + kValueWidth + 5, kTop + 2, c.first > 0 ? "\x18" : " ", kInfoAttr);
+  Put(value_x + kValueWidth + 5, kTop + 1 + kListRows, c.first + kListRows < c.Entries() ? "\x19" : " ",
+      kInfoAttr);
   const char* note = c.NoSound()    ? "(zene n\x82lk\x81l)"
                      : c.entry == 0 ? "(a rendszer alap\x82rtelmezett kimenete)"
                                     : "";
-  Put(value_x + 2, kTop + 3, Padded(note, kValueWidth), kInfoAttr);
-  line(5, "Mintav\x82tel", std::to_string(kRates[static_cast<size_t>(c.rate)]) + " Hz", 1);
-  Put(x, kTop + 8,
+  Put(value_x + 2, kTop + 2 + kListRows, Padded(note, kValueWidth), kInfoAttr);
+  Put(x, kTop + 8, "Mintav\x82tel", kTextAttr);
+  value(8, std::to_string(kRates[static_cast<size_t>(c.rate)]) + " Hz", true, c.line == 1);
+  Put(x, kTop + 11,
       "\x18\x19 v\xA0laszt   \x1B\x1A m\xA2"
       "dos\xA1t   Enter: rendben   Esc: kil\x82p\x82s",
       kInfoAttr);
@@ -186,10 +223,12 @@ void Draw(const Choice& c) {
 
 void Step(Choice& c, int delta) {
   auto wrap = [delta](int value, int count) { return ((value + delta) % count + count) % count; };
-  if (c.line == 0)
+  if (c.line == 0) {
     c.entry = wrap(c.entry, c.Entries());
-  else
+    c.Scroll();
+  } else {
     c.rate = wrap(c.rate, static_cast<int>(kRates.size()));
+  }
 }
 
 // The line on standard output for whoever started the reader from a
@@ -205,17 +244,22 @@ void AnnounceQuestion() {
 }  // namespace
 
 int SoundConfigDialog() {
-  SoundConfig& config = Lib().config;
+  soundlib::LibraryState& lib = Lib();
+  SoundConfig& config = lib.config;
   Choice c;
-  for (const std::string& name : TheHost().AudioOutputs()) {
-    if (static_cast<int>(c.outputs.size()) == kOutputDevices) break;
-    c.outputs.push_back(DisplayName(name, kValueWidth));
-  }
-  if (c.outputs.empty()) c.outputs.push_back("Alap\x82rtelmezett kimenet");
-  if (config.device == kDeviceNoSound)
+  c.names = TheHost().AudioOutputs();
+  if (c.names.empty()) c.names.push_back("");
+  for (const std::string& name : c.names)
+    c.outputs.push_back(name.empty() ? "Alap\x82rtelmezett kimenet" : soundlib::OutputNameForText(name, kValueWidth));
+  // The choice of the last set-up: its output by name, else by place.
+  if (config.device == kDeviceNoSound) {
     c.entry = c.Entries() - 1;
-  else if (config.device >= 0 && config.device < static_cast<int>(c.outputs.size()))
-    c.entry = config.device;
+  } else if (config.device > 0) {
+    const std::string name = lib.output_name.empty() ? ConfiguredOutputName(config.device) : lib.output_name;
+    for (size_t i = 1; i < c.names.size(); ++i)
+      if (!name.empty() && c.names[i] == name) c.entry = static_cast<int>(i);
+  }
+  c.Scroll();
   for (size_t i = 0; i < kRates.size(); ++i)
     if (kRates[i] == config.mixing_rate) c.rate = static_cast<int>(i);
 
@@ -237,7 +281,8 @@ int SoundConfigDialog() {
   }
   const SoundConfig defaults;
   config = defaults;
-  config.device = static_cast<int16_t>(c.NoSound() ? kDeviceNoSound : c.entry);
+  config.device = static_cast<int16_t>(c.NoSound() ? kDeviceNoSound : std::min(c.entry, kDeviceNoSound - 1));
+  lib.output_name = c.NoSound() || c.entry == 0 ? "" : c.names[static_cast<size_t>(c.entry)];
   config.mixing_rate = static_cast<uint16_t>(kRates[static_cast<size_t>(c.rate)]);
   return 1;
 }

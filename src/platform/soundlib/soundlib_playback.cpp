@@ -22,6 +22,9 @@ namespace {
 
 constexpr uint32_t kLargestModuleBytes = 32u << 20;
 constexpr const char* kNoOutputNotice = "Nincs hangkimenet, a zene kikapcsolva.";
+// "The chosen sound output (NAME) is not there, the default one plays."
+constexpr const char* kNamedOutputMissing = "A v\xA0lasztott hangkimenet nincs meg: ";
+constexpr const char* kDefaultPlays = " - az alap\x82rtelmezett sz\xA2l.";
 
 // About 42 ms of sound a buffer: the audio thread wakes some 24 times a
 // second, and a volume change is in the next buffer, heard well within 60 ms
@@ -136,10 +139,14 @@ int SoundInit() {
     audio_format.rate_hz = lib.config.mixing_rate > 0 ? lib.config.mixing_rate : 44100;
     audio_format.channels = 2;
     audio_format.buffer_frames = BufferFramesFor(audio_format.rate_hz);
-    audio_format.output = lib.config.device >= 0 ? lib.config.device : 0;
+    audio_format.output_name = lib.output_name;
     if (TheHost().OpenAudio(audio_format, MixCallback, nullptr) && audio_format.rate_hz > 0 &&
         audio_format.channels == 2) {
       lib.silent = false;
+      if (!audio_format.output_found && !lib.output_notice_written) {
+        ConsoleWriteLine(kNamedOutputMissing + soundlib::OutputNameForText(lib.output_name) + kDefaultPlays);
+        lib.output_notice_written = true;
+      }
       lib.granted = audio_format;
       const size_t ahead = AheadFramesFor(audio_format.rate_hz, audio_format.buffer_frames);
       lib.ahead.assign(2 * ahead, 0);
@@ -279,6 +286,7 @@ void SoundResetLibrary() {
   lib.files.clear();
   lib.blocks.clear();
   lib.config = SoundConfig{};
+  lib.output_name.clear();
   lib.handler = nullptr;
   lib.output_notice_written = false;
   lib.mono = false;

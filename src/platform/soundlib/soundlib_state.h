@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/host.h"
@@ -22,6 +23,9 @@ struct LoadedModule {
 
 struct LibraryState {
   SoundConfig config;
+  // The named output of a configured device 1..3 (UTF-8, "" the default):
+  // chosen in the dialog, kept by the host beside SOUND.CFG.
+  std::string output_name;
   SoundErrorHandler handler = nullptr;
   // Output.
   bool initialised = false;
@@ -50,6 +54,10 @@ struct LibraryState {
 };
 
 LibraryState& Lib();
+
+// A host's UTF-8 output name in the display's code page 852 ('?' for what
+// it lacks), cut to `width` with "..." at its end.
+std::string OutputNameForText(const std::string& utf8, size_t width = 60);
 
 // The way the self-handling operations report an error: the handler, or
 // the library's own message and the end of the run. Returns the code when a
