@@ -78,7 +78,11 @@ class Session:
         self.dir = demo_folder(build)
         self.err_path = os.path.join(self.dir, "stderr.txt")
         self.start = time.monotonic()
-        self.proc = subprocess.Popen([os.path.join(build, "vk14"), "--drive-c", "drive_c", "NOANIM"] + args,
+        # At 1x (the clicks are in screen pixels), with the user's state in
+        # the session's own folder.
+        self.env["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
+        self.proc = subprocess.Popen([os.path.join(build, "vk14"), "--scale", "1", "--drive-c", "drive_c",
+                                      "NOANIM"] + args,
                                      cwd=self.dir, env=self.env, stdout=subprocess.DEVNULL,
                                      stderr=open(self.err_path, "w"))
         self.wid = None

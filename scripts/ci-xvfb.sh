@@ -80,7 +80,7 @@ sleep 0.5
 prepare "$WORK/window"
 mkdir -p "$WORK/config"
 (cd "$WORK/window" && SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/config" XDG_PICTURES_DIR="$WORK/pictures" \
-  exec "$BUILD/vk14" --audio off --drive-c drive_c NOANIM >console.txt 2>stderr.txt) &
+  exec "$BUILD/vk14" --scale 1 --audio off --drive-c drive_c NOANIM >console.txt 2>stderr.txt) &
 VPID=$!
 WID=$(xdotool search --sync --name 'VORNIKAL #14' | head -1)
 xdotool windowfocus --sync "$WID" 2>/dev/null || true

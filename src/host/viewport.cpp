@@ -4,15 +4,32 @@
 
 namespace host {
 
-Viewport FitScreen(int source_w, int source_h, int out_w, int out_h) {
+namespace {
+
+// The largest stage a source is upscaled to before the smoothing: beyond
+// it (an 8K display) the last factor is left to the smoothing.
+constexpr int kLargestStage = 8192;
+
+int StageFor(int source, int box) {
+  const int factor = std::max(1, (box + source - 1) / source);
+  return source * std::max(1, std::min(factor, kLargestStage / source));
+}
+
+}  // namespace
+
+Viewport FitScreen(int source_w, int source_h, int out_w, int out_h, bool whole_only) {
   source_w = std::max(1, source_w);
   source_h = std::max(1, source_h);
   out_w = std::max(1, out_w);
   out_h = std::max(1, out_h);
   Viewport v;
-  // The largest 4:3 box; a whole multiple of 640x480 when the drawable is
-  // one, so the common window sizes stay exact.
-  if (static_cast<long>(out_w) * 3 <= static_cast<long>(out_h) * 4) {
+  if (whole_only) {
+    const int k = std::max(1, std::min(out_w / 640, out_h / 480));
+    v.w = 640 * k;
+    v.h = 480 * k;
+  } else if (static_cast<long>(out_w) * 3 <= static_cast<long>(out_h) * 4) {
+    // The largest 4:3 box; a whole multiple of 640x480 when the drawable
+    // is one, so the common window sizes stay exact.
     v.w = out_w;
     v.h = std::max(1, out_w * 3 / 4);
   } else {
@@ -21,16 +38,24 @@ Viewport FitScreen(int source_w, int source_h, int out_w, int out_h) {
   }
   v.x = (out_w - v.w) / 2;
   v.y = (out_h - v.h) / 2;
-  // The largest whole upscale that fits the box, at least the source itself.
-  v.stage_w = source_w * std::max(1, v.w / source_w);
-  v.stage_h = source_h * std::max(1, v.h / source_h);
+  v.stage_w = StageFor(source_w, v.w);
+  v.stage_h = StageFor(source_h, v.h);
   return v;
 }
 
-int LargestWindowScale(int usable_w, int usable_h, int frame_w, int frame_h) {
+double LargestWindowScale(int usable_w, int usable_h, int frame_w, int frame_h) {
   const int by_width = (usable_w - frame_w) / 640;
   const int by_height = (usable_h - frame_h) / 480;
-  return std::max(1, std::min(by_width, by_height));
+  const int whole = std::min(by_width, by_height);
+  if (whole >= 2) return whole;
+  const double fraction = std::min((usable_w - frame_w) / 640.0, (usable_h - frame_h) / 480.0);
+  return std::clamp(fraction, 1.0, 2.0);
+}
+
+void WindowSizeAt(double scale, int& w, int& h) {
+  // A width that is a multiple of 4 keeps the height whole at 4:3.
+  w = std::max(640, static_cast<int>(640 * scale) / 4 * 4);
+  h = w * 3 / 4;
 }
 
 RendererChoice ChooseRenderer(const RendererFacts& facts) {

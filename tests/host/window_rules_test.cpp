@@ -20,16 +20,18 @@ TEST(WindowViewport, FitsEveryModeAt4To3SharpWherePossible) {
       {640, 480, 640, 480, {0, 0, 640, 480, 640, 480}},
       {640, 480, 1280, 960, {0, 0, 1280, 960, 1280, 960}},
       // Between whole scales: the largest 4:3 box, the source upscaled by
-      // the largest whole factor that fits it, then smoothed into it.
-      {640, 480, 1000, 700, {33, 0, 933, 700, 640, 480}},
-      {640, 480, 1920, 1080, {240, 0, 1440, 1080, 1280, 960}},
-      {640, 480, 1300, 2000, {0, 512, 1300, 975, 1280, 960}},
+      // the smallest whole factor that covers it, then smoothed down into
+      // it; between 1x and 2x too, where a smoothed 1x would blur.
+      {640, 480, 1000, 700, {33, 0, 933, 700, 1280, 960}},
+      {640, 480, 880, 660, {0, 0, 880, 660, 1280, 960}},
+      {640, 480, 1920, 1080, {240, 0, 1440, 1080, 1920, 1440}},
+      {640, 480, 1300, 2000, {0, 512, 1300, 975, 1920, 1440}},
       // Smaller than the screen: a smooth fit of the source itself.
       {640, 480, 320, 240, {0, 0, 320, 240, 640, 480}},
       // 320x200 and the text screen are shown at 4:3 as a monitor did.
-      {320, 200, 640, 480, {0, 0, 640, 480, 640, 400}},
+      {320, 200, 640, 480, {0, 0, 640, 480, 640, 600}},
       {320, 200, 1600, 1200, {0, 0, 1600, 1200, 1600, 1200}},
-      {640, 400, 1280, 960, {0, 0, 1280, 960, 1280, 800}},
+      {640, 400, 1280, 960, {0, 0, 1280, 960, 1280, 1200}},
       // Degenerate sizes never divide by zero.
       {0, 0, 0, 0, {0, 0, 1, 1, 1, 1}},
   };
@@ -48,15 +50,52 @@ TEST(WindowViewport, FitsEveryModeAt4To3SharpWherePossible) {
   }
 }
 
-TEST(WindowViewport, OpensAtTheLargestWholeScaleThatFitsTheDesktop) {
+// Whole-only: the largest whole multiple that fits, centred, exact for
+// 640x480 at any window size.
+TEST(WindowViewport, WholeOnlyKeepsToWholeMultiples) {
   struct Case {
-    int usable_w, usable_h, scale;
+    int source_w, source_h, out_w, out_h;
+    host::Viewport want;
   };
-  const Case cases[] = {{1024, 768, 1},  {1366, 738, 1},  {1920, 1050, 2}, {1360, 1040, 2},
-                        {2560, 1400, 2}, {3840, 2100, 4}, {800, 500, 1},   {0, 0, 1}};
+  const Case cases[] = {
+      {640, 480, 1000, 700, {180, 110, 640, 480, 640, 480}},
+      {640, 480, 1920, 1080, {320, 60, 1280, 960, 1280, 960}},
+      {640, 480, 500, 400, {-70, -40, 640, 480, 640, 480}},  // smaller than 1x: cut, never shrunk
+      {320, 200, 1300, 1000, {10, 20, 1280, 960, 1280, 1000}},
+  };
   for (const Case& c : cases) {
-    EXPECT_EQ(host::LargestWindowScale(c.usable_w, c.usable_h, 40, 80), c.scale)
-        << c.usable_w << "x" << c.usable_h;
+    const host::Viewport v = host::FitScreen(c.source_w, c.source_h, c.out_w, c.out_h, true);
+    SCOPED_TRACE(std::to_string(c.out_w) + "x" + std::to_string(c.out_h));
+    EXPECT_EQ(v.x, c.want.x);
+    EXPECT_EQ(v.y, c.want.y);
+    EXPECT_EQ(v.w, c.want.w);
+    EXPECT_EQ(v.h, c.want.h);
+    EXPECT_EQ(v.stage_w, c.want.stage_w);
+    EXPECT_EQ(v.stage_h, c.want.stage_h);
+  }
+}
+
+TEST(WindowViewport, OpensAtTheLargestScaleThatFitsTheDesktop) {
+  struct Case {
+    int usable_w, usable_h;
+    double scale;
+    int window_w, window_h;
+  };
+  // Laptops and old desktops get a fractional (sharp) window above 1x where
+  // no whole 2x fits; from 2x on, whole multiples.
+  const Case cases[] = {{1024, 768, 1.4333, 916, 687},  {1366, 738, 1.3708, 876, 657},
+                        {1280, 1000, 1.9167, 1224, 918}, {1920, 1050, 2, 1280, 960},
+                        {1360, 1040, 2, 1280, 960},      {2560, 1400, 2, 1280, 960},
+                        {3840, 2100, 4, 2560, 1920},     {800, 500, 1, 640, 480},
+                        {0, 0, 1, 640, 480}};
+  for (const Case& c : cases) {
+    const double scale = host::LargestWindowScale(c.usable_w, c.usable_h, 40, 80);
+    EXPECT_NEAR(scale, c.scale, 1e-3) << c.usable_w << "x" << c.usable_h;
+    int w = 0, h = 0;
+    host::WindowSizeAt(scale, w, h);
+    EXPECT_EQ(w, c.window_w) << c.usable_w << "x" << c.usable_h;
+    EXPECT_EQ(h, c.window_h) << c.usable_w << "x" << c.usable_h;
+    EXPECT_LE(w, std::max(640, c.usable_w - 40));
   }
 }
 

@@ -134,19 +134,21 @@ bool SdlHost::Start() {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   });
-  int scale = options_.scale;
+  double scale = options_.scale;
   if (scale <= 0) {
     SDL_Rect usable{0, 0, 640, 480};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 640, 480};
     scale = LargestWindowScale(usable.w, usable.h, kWindowFrameW, kWindowFrameH);
   }
+  int window_w = 640, window_h = 480;
+  WindowSizeAt(scale, window_w, window_h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Started from the desktop, the reader's own console window would stand
   // empty behind it.
   os::CloseOwnConsole();
-  window_ = SDL_CreateWindow(vk::kIssueTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                             480 * scale, flags);
+  window_ = SDL_CreateWindow(vk::kIssueTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
+                             flags);
   if (window_ == nullptr) {
     Verbose(std::string("cannot open a window: ") + SDL_GetError());
     return false;
@@ -183,7 +185,7 @@ bool SdlHost::Start() {
   return true;
 }
 
-bool SdlHost::CreateRenderer(int scale) {
+bool SdlHost::CreateRenderer(double scale) {
   RendererFacts facts;
   facts.gpu_device = os::HasGpuDevice();
   facts.software_gl = SetTo("LIBGL_ALWAYS_SOFTWARE");
@@ -211,9 +213,13 @@ bool SdlHost::CreateRenderer(int scale) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   const char* driver = SDL_GetCurrentVideoDriver();
+  int window_w = 640, window_h = 480;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  char scale_text[16];
+  std::snprintf(scale_text, sizeof scale_text, "%.3g", scale);
   Verbose(std::string("renderer ") + info.name + " (" + choice.reason + "), window " +
-          std::to_string(640 * scale) + "x" + std::to_string(480 * scale) + " at scale " +
-          std::to_string(scale) + ", video driver " + (driver != nullptr ? driver : "?"));
+          std::to_string(window_w) + "x" + std::to_string(window_h) + " at scale " + scale_text +
+          ", video driver " + (driver != nullptr ? driver : "?"));
   return true;
 }
 

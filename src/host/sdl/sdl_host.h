@@ -55,7 +55,7 @@ class SdlHost final : public pc::Host {
 
  private:
   bool InitVideo();
-  bool CreateRenderer(int scale);
+  bool CreateRenderer(double scale);
   bool Visible() const;
   void HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
