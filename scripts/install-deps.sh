@@ -14,6 +14,7 @@ READER_PACKAGES="build-essential cmake ninja-build pkg-config
 TEST_PACKAGES="git libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxmp-dev libavcodec-dev libavformat-dev libavutil-dev
   xvfb xauth xdotool openbox imagemagick sox valgrind clang libclang-rt-14-dev python3
+  pulseaudio pulseaudio-utils
   desktop-file-utils appstream appstream-util lintian hunspell hunspell-hu speech-dispatcher xclip"
 WEB_PACKAGES="emscripten dpkg-dev chromium libopenmpt-dev cmake ninja-build python3"
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev cmake ninja-build python3

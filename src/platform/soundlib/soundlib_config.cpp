@@ -213,7 +213,7 @@ void Draw(const Choice& c) {
                                     : "";
   Put(value_x + 2, kTop + 2 + kListRows, Padded(note, kValueWidth), kInfoAttr);
   Put(x, kTop + 8, "Mintav\x82tel", kTextAttr);
-  value(8, std::to_string(kRates[static_cast<size_t>(c.rate)]) + " Hz", true, c.line == 1);
+  value(8, std::to_string(kRates[static_cast<size_t>(c.rate)]) + " Hz", c.line == 1, c.line == 1);
   Put(x, kTop + 11,
       "\x18\x19 v\xA0laszt   \x1B\x1A m\xA2"
       "dos\xA1t   Enter: rendben   Esc: kil\x82p\x82s",
