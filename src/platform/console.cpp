@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "format/codepage.h"
+#include "platform/machine.h"
 #include "platform/vga.h"
 
 namespace pc {
@@ -116,6 +117,13 @@ void ConsoleTextColour(uint8_t colour) { g_console.text_colour = colour & 0x0F; 
 void ConsoleTextBackground(uint8_t colour) { g_console.background = colour & 0x07; }
 
 void ConsoleNote(std::string_view utf8) { MirrorLine(std::string(utf8)); }
+
+void ShowNotice(std::string_view utf8) { TheHost().ShowNotice(std::string(utf8)); }
+
+void ConsoleWriteLineAndNotice(std::string_view bytes) {
+  ConsoleWriteLine(bytes);
+  ShowNotice(vk::Utf8FromCp852(bytes));
+}
 
 void ConsoleFlushMirror() {
   for (int y = 0; y < kTextRows; ++y) MirrorRow(y);

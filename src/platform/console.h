@@ -46,6 +46,13 @@ void ConsoleTextBackground(uint8_t colour);
 // A line of UTF-8 text for the mirror only (standard output), not shown on
 // the text screen: what the reader tells about the files it wrote.
 void ConsoleNote(std::string_view utf8);
+// A short line of UTF-8 text the host shows over the picture for a few
+// seconds (the window's notice), for what the user would otherwise learn
+// only from a terminal. Not part of the text screen or the pixels: no
+// screenshot and no text layer has it.
+void ShowNotice(std::string_view utf8);
+// A console line (code page 852) that is also the window's notice.
+void ConsoleWriteLineAndNotice(std::string_view bytes);
 // Writes every row with unmirrored text to the mirror.
 void ConsoleFlushMirror();
 // Resets the text screen, as a mode set does (contents blank, cursor home).

@@ -65,6 +65,9 @@ class Host {
   virtual void SleepUntilUs(uint64_t t_us) = 0;
   // Whether a display can be opened (VESA detection answers with this).
   virtual bool HasDisplay() = 0;
+  // A short line (UTF-8) to show over the picture for a few seconds, apart
+  // from the emulated screen; a host without a window shows nothing.
+  virtual void ShowNotice(const std::string& utf8) { (void)utf8; }
 
   // The sound outputs of this machine by name (UTF-8), the default output
   // first; empty when the host knows only its default output.

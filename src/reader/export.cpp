@@ -239,11 +239,14 @@ bool ExportArticle(const PString& name, ExportFailure on_failure) {
   } catch (const OutputFailed& failure) {
     Viewer().PictureCount = 0;
     if (failure.operation != nullptr)
-      pc::ConsoleWriteLine(FailureLine(failure.operation, name, failure.dos_error));
+      pc::ConsoleWriteLineAndNotice(FailureLine(failure.operation, name, failure.dos_error));
+    else
+      pc::ShowNotice("Ment\u00e9s sikertelen: " + Utf8FromMagazine(name));
     return false;
   }
   if (on_failure == ExportFailure::kReport) {
     pc::ConsoleNote("Kimentve: " + pc::DosAbsoluteHostPath(name));
+    pc::ShowNotice("Kimentve: " + Utf8FromMagazine(name));
   }
   return true;
 }

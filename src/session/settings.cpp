@@ -178,8 +178,9 @@ void WriteSettings() {
     err = WriteMerged(s, s.SettingsFileName);
   }
   if (err != 0) {
-    pc::ConsoleWriteLine(std::string(kNotSaved) + std::string(s.SettingsFileName) + " (DOS hibak\xA2" "d: " +
-                         std::to_string(err) + ")");
+    // Also over the picture: a menu user sees no terminal.
+    pc::ConsoleWriteLineAndNotice(std::string(kNotSaved) + std::string(s.SettingsFileName) + " (DOS hibak\xA2" "d: " +
+                                  std::to_string(err) + ")");
   }
   // Tried once for these bytes, kept or not: a failure is said once.
   s.Written = s.Record;

@@ -111,6 +111,22 @@ TEST_F(Export, LongTextIsWrittenInPiecesWithTheSameBytes) {
   EXPECT_TRUE(ReadFileText("A.TXT") == kImpressum + text);
 }
 
+// F2's outcome is also the window's notice: the file's name when it was
+// written, the failure's line when not.
+TEST_F(Export, TheViewersExportSaysItsOutcomeInTheWindow) {
+  TextIssue issue({{"IMPRESUM.TXT", kImpressum}, {"A.TXT", "Cim\r\nx"}, {"B.TXT", "Cim\r\ny"}});
+  ASSERT_TRUE(issue.opened());
+  EXPECT_TRUE(vk::ExportArticle("A.TXT", vk::ExportFailure::kReport));
+  fs::create_directory("B.TXT");
+  EXPECT_FALSE(vk::ExportArticle("B.TXT", vk::ExportFailure::kReport));
+  const std::vector<std::string> notices = machine_.host().notices();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0], "Kimentve: A.TXT");
+  EXPECT_EQ(notices[1].rfind("Ment\u00e9s sikertelen: ", 0), 0u) << notices[1];
+  EXPECT_NE(notices[1].find("B.TXT"), std::string::npos) << notices[1];
+  EXPECT_NE(machine_.console().find(notices[1]), std::string::npos) << "the terminal line stays";
+}
+
 TEST_F(Export, AFailedCreateEndsTheRunNamingTheFile) {
   TextIssue issue({{"IMPRESUM.TXT", kImpressum}, {"A.TXT", "Cim\r\nx"}});
   ASSERT_TRUE(issue.opened());

@@ -216,6 +216,21 @@ TEST_F(SettingsFile, ASecondSaveMergesAgainstTheFirst) {
   EXPECT_EQ(vk::SlotName(saved.Bookmarks[1]), "OTHER1.TXT");
 }
 
+// A save that cannot be made anywhere says so in the console and, the same
+// line, in the window.
+TEST_F(SettingsFile, AFailedSaveIsSaid) {
+  vk::ReadSettings();
+  pc::Dos().fault = [](pc::DosOp op, std::string_view path) {
+    return op == pc::DosOp::kCreate && path.find("VK#14.CFG") != std::string_view::npos ? pc::kDosWriteFault : 0;
+  };
+  vk::WriteSettings();
+  pc::Dos().fault = nullptr;
+  const std::string line = "A be\u00e1ll\u00edt\u00e1sok nem menthet\u0151k: C:\\VK#14\\VK#14.CFG (DOS hibak\u00f3d: 29)";
+  EXPECT_NE(machine_.console().find(line), std::string::npos) << machine_.console();
+  ASSERT_EQ(machine_.host().notices().size(), 1u);
+  EXPECT_EQ(machine_.host().notices()[0], line);
+}
+
 }  // namespace
 
 // With the program option a web page sets, a change of the record reaches the

@@ -413,6 +413,7 @@ TEST_F(MusicRig, TheNamedOutputPlaysOrTheDefaultWithANotice) {
     EXPECT_EQ(host_->opened_output(), c.opened);
     const std::string console = pc::Console().captured;
     EXPECT_EQ(console.find(missing_line) != std::string::npos, c.notice) << console;
+    EXPECT_EQ(host_->notices(), c.notice ? std::vector<std::string>{missing_line} : std::vector<std::string>{});
     pc::SoundClose();
     ASSERT_EQ(pc::SoundInit(), pc::kSoundOk);  // a second opening says nothing more
     const std::string again = pc::Console().captured;

@@ -42,6 +42,9 @@ class HeadlessHost final : public pc::Host {
   uint64_t NowUs() override { return now_us_; }
   void SleepUntilUs(uint64_t t_us) override;
   bool HasDisplay() override { return options_.display; }
+  // Notices are kept, for tests, in the order they came.
+  void ShowNotice(const std::string& utf8) override { notices_.push_back(utf8); }
+  const std::vector<std::string>& notices() const { return notices_; }
 
   std::vector<std::string> AudioOutputs() override { return options_.audio_outputs; }
   bool OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) override;
@@ -75,6 +78,7 @@ class HeadlessHost final : public pc::Host {
   pc::AudioCallback audio_callback_ = nullptr;
   void* audio_user_ = nullptr;
   pc::AudioSpec audio_format_;
+  std::vector<std::string> notices_;
   bool audio_open_ = false;
   bool wav_started_ = false;
   bool audio_paused_ = true;

@@ -144,7 +144,8 @@ int SoundInit() {
         audio_format.channels == 2) {
       lib.silent = false;
       if (!audio_format.output_found && !lib.output_notice_written) {
-        ConsoleWriteLine(kNamedOutputMissing + soundlib::OutputNameForText(lib.output_name) + kDefaultPlays);
+        ConsoleWriteLineAndNotice(kNamedOutputMissing + soundlib::OutputNameForText(lib.output_name) +
+                                  kDefaultPlays);
         lib.output_notice_written = true;
       }
       lib.granted = audio_format;
@@ -154,7 +155,7 @@ int SoundInit() {
       DropMixedAhead(lib);
     } else if (!lib.output_notice_written) {
       // Not the user's fault: the run goes on as with the No Sound device.
-      ConsoleWriteLine(kNoOutputNotice);
+      ConsoleWriteLineAndNotice(kNoOutputNotice);
       lib.output_notice_written = true;
     }
   }
