@@ -161,6 +161,26 @@ def sound_onset(path, after_frames):
     return None
 
 
+def process_cpu_ns(pid):
+    return sum(c for c, _ in threads(pid).values())
+
+
+def page_turn_cost(s, turns=40, gap=0.25):
+    """CPU of the whole reader per page turn on an article (PgDn, PgUp in
+    turn), less what it costs waiting the same time: milliseconds a turn."""
+    pid = s.proc.pid
+    a, t0 = process_cpu_ns(pid), time.monotonic()
+    time.sleep(turns * gap)
+    b, t1 = process_cpu_ns(pid), time.monotonic()
+    idle_rate = (b - a) / (t1 - t0)
+    c, t2 = process_cpu_ns(pid), time.monotonic()
+    for i in range(turns):
+        s.key("Next" if i % 2 == 0 else "Prior")
+        time.sleep(gap)
+    d, t3 = process_cpu_ns(pid), time.monotonic()
+    return (d - c - idle_rate * (t3 - t2)) / turns / 1e6, turns
+
+
 def window_figures(build, display_number):
     """A dict of figures; None when Xvfb or xdotool is missing."""
     usage = subprocess.run([os.path.join(build, "vk14"), "--help"], capture_output=True, text=True).stdout
@@ -229,11 +249,7 @@ def window_figures(build, display_number):
         fig["menu_quiet"], _ = measure(s.proc.pid, 10)
         s.to_page()
         fig["page_quiet"], _ = measure(s.proc.pid, 10)
-        for _ in range(6):
-            s.key("Next")
-            time.sleep(0.4)
-            s.key("Prior")
-            time.sleep(0.4)
+        fig["turn_ms"], fig["turn_presents"] = page_turn_cost(s)
         if wm is not None and s.wid is not None:
             s.x("windowminimize", "--sync", s.wid)
             time.sleep(1)
@@ -276,6 +292,8 @@ def print_figures(fig):
         print(f"one volume step, key to the mix         {fig['volume_to_mix_ms']:6.1f} ms (a device adds its queue)")
     print(f"peak memory, window run with music    {fig.get('peak_music_kb', 0) / 1024:8.1f} MB")
     print(f"peak memory, window run, NOSOUND      {fig.get('peak_quiet_kb', 0) / 1024:8.1f} MB")
+    if fig.get("turn_ms") is not None:
+        print(f"page turn in the window (CPU a turn)  {fig['turn_ms']:8.3f} ms ({fig['turn_presents']} turns)")
     for key in ("renderer", "audio_buffer", "presents"):
         if key in fig:
             print(f"  {fig[key]}")
