@@ -9,8 +9,19 @@ bool FramePending(const FramePacer& pacer, uint64_t screen_serial) {
 }
 
 Present TakeFrame(FramePacer& pacer, uint64_t now_us, uint64_t screen_serial, bool visible) {
-  if (!FramePending(pacer, screen_serial) || !visible) return Present::kNo;
+  const bool changed_since_look = screen_serial != pacer.serial_at_last_look;
+  pacer.serial_at_last_look = screen_serial;
+  if (!FramePending(pacer, screen_serial) || !visible) {
+    pacer.changing_since_us = 0;
+    return Present::kNo;
+  }
+  if (pacer.settle && !pacer.forced && changed_since_look) {
+    if (pacer.changing_since_us == 0) pacer.changing_since_us = std::max<uint64_t>(now_us, 1);
+    if (now_us - pacer.changing_since_us < pacer.refresh_us) return Present::kNo;
+  }
   if (!pacer.forced && now_us - pacer.last_present_us < pacer.refresh_us) return Present::kNo;
+  // Still changing: the next frame waits a refresh from this one.
+  pacer.changing_since_us = pacer.settle && changed_since_look ? std::max<uint64_t>(now_us, 1) : 0;
   const Present present = pacer.forced ? Present::kForced : Present::kChanged;
   pacer.presented_serial = screen_serial;
   pacer.last_present_us = now_us;

@@ -22,6 +22,14 @@ struct FramePacer {
   uint64_t presented_serial = 0;
   uint64_t last_present_us = 0;
   bool forced = true;  // the first frame goes out whatever the serial
+  // A host that waits for the drawing to settle: a frame goes out when the
+  // screen did not change since the host's last look (the program is
+  // between its drawing and its next wait: a page turn is one present, not
+  // a half-drawn page first), or once it has been changing for a refresh
+  // (an animation still goes out at the display's pace).
+  bool settle = false;
+  uint64_t serial_at_last_look = 0;
+  uint64_t changing_since_us = 0;  // 0: not changing
 };
 
 // A frame waits to be shown: the screen changed since the last present, or

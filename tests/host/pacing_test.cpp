@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/pacing.h"
 
@@ -47,6 +48,39 @@ TEST(HostPacing, AFrameGoesOutOnceARefreshAndOnlyWhenTheScreenChangedOrIsForced)
       EXPECT_FALSE(pacer.forced);
       EXPECT_FALSE(host::FramePending(pacer, c.serial));
       EXPECT_EQ(host::FrameDueUs(pacer), c.now_us + 16667);
+    }
+  }
+}
+
+// A host that waits for the drawing to settle presents a page turn once,
+// when its drawing is done, and an animation still at the display's pace.
+TEST(HostPacing, ASettlingHostPresentsWhatIsDrawnOnceItIsDone) {
+  struct Look {
+    uint64_t now_us, serial;
+    Present want;
+  };
+  const struct {
+    const char* what;
+    std::vector<Look> looks;
+  } cases[] = {
+      {"a page turn drawn over three looks",
+       {{100'000, 6, Present::kNo}, {100'400, 7, Present::kNo}, {100'900, 8, Present::kNo},
+        {101'200, 8, Present::kChanged}, {140'000, 8, Present::kNo}}},
+      {"an animation changing at every look",
+       {{100'000, 6, Present::kNo}, {105'000, 7, Present::kNo}, {110'000, 8, Present::kNo},
+        {116'700, 9, Present::kChanged}, {121'000, 10, Present::kNo}, {126'000, 11, Present::kNo},
+        {133'400, 12, Present::kChanged}}},
+      {"settled within the refresh of the last frame: at its end",
+       {{10'000, 6, Present::kNo}, {10'500, 6, Present::kNo}, {17'700, 6, Present::kChanged}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FramePacer pacer{16667, 5, 1000, false};
+    pacer.settle = true;
+    pacer.serial_at_last_look = 5;
+    for (const Look& look : c.looks) {
+      SCOPED_TRACE(look.now_us);
+      EXPECT_EQ(host::TakeFrame(pacer, look.now_us, look.serial, true), look.want);
     }
   }
 }
