@@ -1,5 +1,6 @@
 #include "host/launch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +20,7 @@
 #include "host/signals.h"
 #include "host/usage.h"
 #include "os/os.h"
+#include "session/switches.h"
 #include "platform/dos.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
@@ -43,6 +45,31 @@ std::string ReadFile(const std::string& path, bool& ok) {
   ok = std::ferror(in) == 0;
   std::fclose(in);
   return text;
+}
+
+// The program's exit codes the host explains.
+constexpr int kNoDisplayExitCode = 5;
+constexpr int kIssueInUseExitCode = 75;
+constexpr const char* kIssueInUseDialog =
+    "A VORNIKAL #14 m\u00e1r nyitva van egy m\u00e1sik ablakban: ezt a sz\u00e1mot egy m\u00e1sik "
+    "olvas\u00f3 haszn\u00e1lja.";
+
+// The line after error 5 that says what is really missing: a display, and
+// which of the variables that point to one is unset, or why the one named
+// would not open; and that KIMENT needs none.
+std::string NoDisplayLine(const std::string& failure) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool none = (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0');
+  std::string line = "vk14: ";
+  if (none) {
+    line += "nincs grafikus kijelz\u0151: sem a DISPLAY, sem a WAYLAND_DISPLAY nincs be\u00e1ll\u00edtva";
+  } else {
+    line += "a kijelz\u0151 nem nyithat\u00f3 meg (";
+    line += x11 != nullptr && *x11 != '\0' ? std::string("DISPLAY=") + x11 : std::string("WAYLAND_DISPLAY=") + wayland;
+    line += failure.empty() ? ")" : "; " + failure + ")";
+  }
+  return line + ". A KIMENT kijelz\u0151 n\u00e9lk\u00fcl is fut (vk14 KIMENT), az olvas\u00e1shoz ablak kell.";
 }
 
 // The user's state folder (the reader's folder in the user's data folder).
@@ -78,6 +105,8 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
 
   InstallQuitSignals();
   std::unique_ptr<pc::Host> host;
+  SdlHost* window = nullptr;
+  std::string no_display_line;
   // The headless watchdog sleeps until the run finishes or its limit
   // passes, whichever comes first.
   std::mutex finished_mutex;
@@ -121,13 +150,20 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   } else {
     auto sdl = std::make_unique<SdlHost>(
         SdlOptions{o.record, o.fullscreen, static_cast<int>(o.scale), o.verbose, o.audio, StateFolder()});
+    const bool exporting = std::any_of(o.program_args.begin(), o.program_args.end(), [](const std::string& a) {
+      return vk::ArgumentHolds(a, vk::WordOf(vk::Switch::kExport));
+    });
     if (!o.display || !sdl->Start()) {
       // No display: the program finds no VESA adapter and ends with its
-      // error; a host without a window stands in.
+      // error, which one line of ours explains; a host without a window
+      // stands in. KIMENT draws nothing (it ends before the graphics), so
+      // it runs without a window as it does with one.
       HeadlessOptions none;
-      none.display = false;
+      none.display = exporting && o.display;
+      if (!none.display && o.display) no_display_line = NoDisplayLine(sdl->start_failure());
       host = std::make_unique<HeadlessHost>(std::move(none));
     } else {
+      window = sdl.get();
       host = std::move(sdl);
     }
   }
@@ -158,6 +194,13 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
     pc::Vga().config.granularity_kb = static_cast<uint8_t>(o.granularity);
   };
   int code = BootAndRun(*host, std::move(plan));
+  if (code == kNoDisplayExitCode && !no_display_line.empty()) {
+    std::printf("%s\n", no_display_line.c_str());
+    std::fflush(stdout);
+  }
+  // A second start of an open issue: the terminal has its line; whoever
+  // started it from a menu sees why no reader came.
+  if (code == kIssueInUseExitCode && window != nullptr) window->SayInDialog(kIssueInUseDialog);
   {
     const std::lock_guard<std::mutex> lock(finished_mutex);
     finished = true;

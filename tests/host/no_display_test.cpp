@@ -1,5 +1,6 @@
 // Without a display the window host opens no invisible window: the program
-// finds no display adapter and ends with its error 5, and nothing else.
+// finds no display adapter and ends with its error 5, and one line of the
+// host's says what is missing; KIMENT, which draws nothing, runs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,7 +32,7 @@ class WithoutEnv {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST(NoDisplay, EndsWithErrorFiveAndOnlyItsLine) {
+TEST(NoDisplay, EndsWithErrorFiveAndSaysWhatIsMissing) {
   const WithoutEnv env({"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"});
   const std::string dir = vktest::PrepareDemoRun("nodisplay");
   vktest::ReaderOptions options;
@@ -40,8 +41,29 @@ TEST(NoDisplay, EndsWithErrorFiveAndOnlyItsLine) {
   options.args = {"--drive-c", dir + "/drive_c", "NOSOUND", "NOANIM"};
   const vktest::ReaderRun run = vktest::RunReader(options);
   EXPECT_EQ(run.exit_code, 5);
-  EXPECT_EQ(run.out, "HIBA: Nem tal\xC3\xA1ltam VESA SVGA-t (T\xC3\xB6lts be egy drivert, pl. UNIVBE)\n");
+  // The program's own line, then ours naming what is missing and what
+  // runs without it.
+  EXPECT_EQ(run.out,
+            "HIBA: Nem tal\u00e1ltam VESA SVGA-t (T\u00f6lts be egy drivert, pl. UNIVBE)\n"
+            "vk14: nincs grafikus kijelz\u0151: sem a DISPLAY, sem a WAYLAND_DISPLAY nincs be\u00e1ll\u00edtva. "
+            "A KIMENT kijelz\u0151 n\u00e9lk\u00fcl is fut (vk14 KIMENT), az olvas\u00e1shoz ablak kell.\n");
   EXPECT_EQ(run.err, "");
+}
+
+// KIMENT draws nothing: over ssh, without a display and without
+// --headless, it exports as it does in a window.
+TEST(NoDisplay, KimentRunsWithoutOne) {
+  const WithoutEnv env({"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"});
+  const std::string dir = vktest::PrepareDemoRun("nodisplay-kiment");
+  vktest::ReaderOptions options;
+  options.cwd = dir;
+  options.headless = false;
+  options.args = {"--drive-c", dir + "/drive_c", "KIMENT"};
+  const vktest::ReaderRun run = vktest::RunReader(options);
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("100%"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("HIBA"), std::string::npos) << run.out;
+  EXPECT_TRUE(vktest::FileExists(dir + "/FOMENU.TXT"));
 }
 
 TEST(NoDisplay, AnOffscreenDriverOnlyWhenNamed) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "format/issue_names.h"
 #include "host/keys.h"
@@ -54,6 +55,8 @@ constexpr int kWindowFrameH = 80;
 // a quit signal comes in as an event; this only bounds how late anything
 // the host does not know of would be seen.
 constexpr uint64_t kLongestIdleUs = 1'000'000;
+// How long a notice stays over the picture.
+constexpr uint64_t kNoticeUs = 4'000'000;
 
 const char* Env(const char* name) { return std::getenv(name); }
 
@@ -87,6 +90,7 @@ SdlHost::~SdlHost() {
     quit_relay_.join();
   }
   CloseAudio();
+  if (window_ != nullptr) SaveWindowState();
   if (options_.verbose && !present_costs_us_.empty()) {
     std::vector<uint32_t> costs = present_costs_us_;
     std::sort(costs.begin(), costs.end());
@@ -97,6 +101,7 @@ SdlHost::~SdlHost() {
     std::fprintf(stderr, "vk14: cannot write %s\n", options_.record_path.c_str());
   }
   record_ = nullptr;
+  if (notice_texture_ != nullptr) SDL_DestroyTexture(notice_texture_);
   if (stage_ != nullptr) SDL_DestroyTexture(stage_);
   if (source_ != nullptr) SDL_DestroyTexture(source_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -120,7 +125,8 @@ bool SdlHost::InitVideo() {
     if (name == nullptr || !WorthTryingVideoDriver(name, Env)) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    Verbose(std::string("video driver ") + name + ": " + SDL_GetError());
+    start_failure_ = std::string(name) + ": " + SDL_GetError();
+    Verbose("video driver " + start_failure_);
   }
   Verbose("no display to open a window on");
   return false;
@@ -134,23 +140,41 @@ bool SdlHost::Start() {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   });
+  // --scale N: that whole scale, whole multiples only. Else the window as
+  // the user left it last time (when it still fits the desktop), else the
+  // largest that fits.
+  const UserState state(options_.state_folder);
+  SDL_Rect usable{0, 0, 640, 480};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 640, 480};
   double scale = options_.scale;
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, 640, 480};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 640, 480};
-    scale = LargestWindowScale(usable.w, usable.h, kWindowFrameW, kWindowFrameH);
-  }
   int window_w = 640, window_h = 480;
-  WindowSizeAt(scale, window_w, window_h);
+  bool fullscreen = options_.fullscreen;
+  if (scale > 0) {
+    whole_only_ = true;
+    WindowSizeAt(scale, window_w, window_h);
+  } else {
+    scale = LargestWindowScale(usable.w, usable.h, kWindowFrameW, kWindowFrameH);
+    WindowSizeAt(scale, window_w, window_h);
+    int saved_w = 0, saved_h = 0;
+    if (std::sscanf(state.Get("window").c_str(), "%dx%d", &saved_w, &saved_h) == 2 && saved_w >= 320 &&
+        saved_h >= 240 && saved_w <= usable.w && saved_h <= usable.h) {
+      window_w = saved_w;
+      window_h = saved_h;
+      scale = std::min(saved_w / 640.0, saved_h / 480.0);
+    }
+    whole_only_ = state.Get("fit") == "whole";
+    fullscreen = fullscreen || state.Get("fullscreen") == "1";
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Started from the desktop, the reader's own console window would stand
   // empty behind it.
   os::CloseOwnConsole();
   window_ = SDL_CreateWindow(vk::kIssueTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h,
                              flags);
   if (window_ == nullptr) {
-    Verbose(std::string("cannot open a window: ") + SDL_GetError());
+    start_failure_ = SDL_GetError();
+    Verbose("cannot open a window: " + start_failure_);
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
@@ -169,6 +193,7 @@ bool SdlHost::Start() {
     refresh_hz = mode.refresh_rate;
   }
   pacer_.refresh_us = 1000000u / static_cast<uint64_t>(refresh_hz);
+  pacer_.settle = true;
   Verbose("display refresh " + std::to_string(mode.refresh_rate) + " Hz, frames at most " +
           std::to_string(refresh_hz) + " a second");
   SDL_ShowCursor(SDL_DISABLE);
@@ -205,13 +230,19 @@ bool SdlHost::CreateRenderer(double scale) {
   if (renderer_ == nullptr) {
     if (choice.accelerated) choice = {false, "no accelerated renderer"};
     // The window's own framebuffer (XShm on X11), not a GL texture behind
-    // it: that would load the whole GL stack for a plain copy.
+    // it: that would load the whole GL stack for a plain copy. The picture
+    // is scaled straight into it on the CPU, and only the rows that
+    // changed go to the display; a framebuffer of another pixel format
+    // gets SDL's software renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    surface_mode_ = surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888;
+    if (!surface_mode_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (renderer_ == nullptr) return false;
+  if (renderer_ == nullptr && !surface_mode_) return false;
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
+  info.name = "window surface";
+  if (renderer_ != nullptr) SDL_GetRendererInfo(renderer_, &info);
   const char* driver = SDL_GetCurrentVideoDriver();
   int window_w = 640, window_h = 480;
   SDL_GetWindowSize(window_, &window_w, &window_h);
@@ -256,6 +287,11 @@ void SdlHost::Pump() {
   if (QuitSignalled()) pc::RequestQuit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (!notice_.empty() && NowUs() >= notice_until_us_) {
+    // Its time is up: the picture under it is shown again.
+    notice_.clear();
+    pacer_.forced = true;
+  }
   const Present present = TakeFrame(pacer_, NowUs(), pc::ScreenSerial(), Visible());
   if (present == Present::kNo) return;
   Draw(present == Present::kForced);
@@ -284,6 +320,7 @@ void SdlHost::Idle(PollKind kind) {
   facts.input = pc::InputNotYetRead();
   facts.frame_waits = FramePending(pacer_, facts.screen_serial) && Visible();
   facts.frame_due_us = FrameDueUs(pacer_);
+  if (!notice_.empty()) facts.host_due_us = notice_until_us_;
   const uint64_t wait_us = PlanIdleWait(idle_, IdlePolicy{1000, kLongestIdleUs}, facts);
   if (wait_us > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>((wait_us + 999) / 1000));
 }
@@ -335,6 +372,12 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
     pacer_.forced = true;
     return;
   }
+  if (sym == SDLK_F11 && key.repeat == 0) {
+    // Whole multiples of the picture only, or the sharp fit of the window.
+    whole_only_ = !whole_only_;
+    ShowNotice(whole_only_ ? "Csak eg\u00e9sz nagy\u00edt\u00e1s (F11)" : "Az ablakhoz igaz\u00edtott k\u00e9p (F11)");
+    return;
+  }
   if (sym == SDLK_F12 || sym == SDLK_PRINTSCREEN) {
     // The program never reads these keys (a PC keyboard's F12 gives a code
     // its key loop ignores): they belong to the window.
@@ -377,10 +420,12 @@ void SdlHost::TakeScreenshot() {
   const std::string path = SaveScreenshot(shot, UserPicturesFolder(), error);
   if (path.empty()) {
     std::fprintf(stderr, "vk14: screenshot not saved: %s\n", error.c_str());
+    ShowNotice("A k\u00e9perny\u0151k\u00e9p nem menthet\u0151: " + error);
     return;
   }
   std::printf("vk14: screenshot saved to %s\n", path.c_str());
   std::fflush(stdout);
+  ShowNotice("K\u00e9perny\u0151k\u00e9p: " + path.substr(path.rfind('/') + 1));
 }
 
 void SdlHost::CopyPageText() {
@@ -388,10 +433,36 @@ void SdlHost::CopyPageText() {
   if (SDL_SetClipboardText(text.c_str()) != 0) std::fprintf(stderr, "vk14: nothing copied: %s\n", SDL_GetError());
 }
 
+void SdlHost::ShowNotice(const std::string& utf8) {
+  notice_ = utf8;
+  notice_until_us_ = NowUs() + kNoticeUs;
+  pacer_.forced = true;
+}
+
+void SdlHost::SayInDialog(const std::string& utf8) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "VORNIKAL #14", utf8.c_str(), window_);
+}
+
+void SdlHost::SaveWindowState() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  std::map<std::string, std::string> values{{"fullscreen", fullscreen ? "1" : ""},
+                                            {"fit", whole_only_ ? "whole" : ""}};
+  // A window given its scale on the command line leaves the user's own
+  // size and fit alone.
+  if (options_.scale > 0) values.erase("fit");
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (!fullscreen && options_.scale <= 0 && w > 0 && h > 0)
+    values["window"] = std::to_string(w) + "x" + std::to_string(h);
+  UserState(options_.state_folder).Set(values);
+}
+
+int SdlHost::NoticeScale() const { return std::max(1, viewport_.h / 480); }
+
 void SdlHost::MouseToScreen(int window_x, int window_y, int& x, int& y) {
-  int window_w = 1, window_h = 1, drawable_w = 1, drawable_h = 1;
+  int window_w = 1, window_h = 1;
   SDL_GetWindowSize(window_, &window_w, &window_h);
-  SDL_GetRendererOutputSize(renderer_, &drawable_w, &drawable_h);
+  const int drawable_w = drawable_w_, drawable_h = drawable_h_;
   const double px = static_cast<double>(window_x) * drawable_w / std::max(1, window_w);
   const double py = static_cast<double>(window_y) * drawable_h / std::max(1, window_h);
   x = static_cast<int>((px - viewport_.x) * 640.0 / std::max(1, viewport_.w));
@@ -403,6 +474,65 @@ void SdlHost::MouseToScreen(int window_x, int window_y, int& x, int& y) {
 void SdlHost::Draw(bool forced) {
   const uint64_t begin_us = NowUs();
   RenderFrame(frame_);
+  if (surface_mode_)
+    DrawToSurface(forced);
+  else
+    DrawWithRenderer(forced);
+  if (options_.verbose && present_costs_us_.size() < (1u << 16)) {
+    present_costs_us_.push_back(static_cast<uint32_t>(NowUs() - begin_us));
+  }
+}
+
+void SdlHost::DrawToSurface(bool forced) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  bool all = forced || surface != last_surface_ || surface->w != drawable_w_ || surface->h != drawable_h_ ||
+             notice_shown_ != !notice_.empty();
+  last_surface_ = surface;
+  drawable_w_ = surface->w;
+  drawable_h_ = surface->h;
+  viewport_ = FitScreen(frame_.width, frame_.height, surface->w, surface->h, whole_only_);
+  if (scaler_.Configure(frame_.width, frame_.height, viewport_)) all = true;
+  const int top = all ? 0 : frame_.changed_top;
+  const int bottom = all ? frame_.height : frame_.changed_bottom;
+  if (top >= bottom) return;  // the serial moved but no pixel did
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  auto* pixels = static_cast<uint32_t*>(surface->pixels);
+  const int pitch = surface->pitch / 4;
+  if (all) {
+    for (int y = 0; y < surface->h; ++y) std::fill_n(pixels + static_cast<size_t>(y) * pitch, surface->w, 0u);
+  }
+  int first = 0, last = 0;
+  scaler_.Draw(frame_.pixels.data(), top, bottom, pixels, surface->w, surface->h, pitch, first, last);
+  SDL_Rect rects[2];
+  int count = 0;
+  auto add_rows = [&](int y0, int y1) {
+    y0 = std::max(0, y0);
+    y1 = std::min(surface->h, y1);
+    if (y0 < y1) rects[count++] = SDL_Rect{0, y0, surface->w, y1 - y0};
+  };
+  if (all) {
+    add_rows(0, surface->h);
+  } else {
+    add_rows(viewport_.y + first, viewport_.y + last);
+  }
+  notice_shown_ = !notice_.empty();
+  if (notice_shown_) {
+    // Over the bottom of the picture, drawn again whenever rows under it were.
+    const NoticePicture n = DrawNotice(notice_, std::min(viewport_.w, surface->w), NoticeScale());
+    const int nx = std::max(0, viewport_.x), ny = std::min(viewport_.y + viewport_.h, surface->h) - n.height;
+    for (int y = 0; y < n.height; ++y) {
+      if (ny + y < 0 || ny + y >= surface->h) continue;
+      std::copy_n(n.pixels.data() + static_cast<size_t>(y) * n.width, std::min(n.width, surface->w - nx),
+                  pixels + static_cast<size_t>(ny + y) * pitch + nx);
+    }
+    if (!all) add_rows(ny, ny + n.height);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (count > 0) SDL_UpdateWindowSurfaceRects(window_, rects, count);
+}
+
+void SdlHost::DrawWithRenderer(bool forced) {
   if (source_ == nullptr || source_w_ != frame_.width || source_h_ != frame_.height) {
     if (source_ != nullptr) SDL_DestroyTexture(source_);
     source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame_.width,
@@ -424,7 +554,9 @@ void SdlHost::Draw(bool forced) {
 
   int out_w = 640, out_h = 480;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  viewport_ = FitScreen(source_w_, source_h_, out_w, out_h);
+  drawable_w_ = out_w;
+  drawable_h_ = out_h;
+  viewport_ = FitScreen(source_w_, source_h_, out_w, out_h, whole_only_);
   const SDL_Rect dest{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -453,10 +585,19 @@ void SdlHost::Draw(bool forced) {
       SDL_RenderCopy(renderer_, source_, nullptr, &dest);
     }
   }
-  SDL_RenderPresent(renderer_);
-  if (options_.verbose && present_costs_us_.size() < (1u << 16)) {
-    present_costs_us_.push_back(static_cast<uint32_t>(NowUs() - begin_us));
+  if (!notice_.empty()) {
+    const NoticePicture n = DrawNotice(notice_, viewport_.w, NoticeScale());
+    if (notice_texture_ != nullptr) SDL_DestroyTexture(notice_texture_);
+    notice_texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, n.width, n.height);
+    if (notice_texture_ != nullptr) {
+      SDL_UpdateTexture(notice_texture_, nullptr, n.pixels.data(), n.width * 4);
+      const SDL_Rect at{viewport_.x, viewport_.y + viewport_.h - n.height, n.width, n.height};
+      SDL_RenderCopy(renderer_, notice_texture_, nullptr, &at);
+    }
   }
+  notice_shown_ = !notice_.empty();
+  SDL_RenderPresent(renderer_);
 }
 
 void SdlHost::Record(const std::string& line) {
