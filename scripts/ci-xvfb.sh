@@ -53,6 +53,9 @@ move $LINK_X $LINK_Y
 click $LINK_X $LINK_Y
 wait 1000
 shot article
+key F2
+wait 1000
+shot articlef2
 move $EDGE_X $EDGE_Y
 click $EDGE_X $EDGE_Y
 wait 1000
@@ -80,7 +83,7 @@ sleep 0.5
 prepare "$WORK/window"
 mkdir -p "$WORK/config"
 (cd "$WORK/window" && SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/config" XDG_PICTURES_DIR="$WORK/pictures" \
-  exec "$BUILD/vk14" --scale 1 --audio off --drive-c drive_c NOANIM >console.txt 2>stderr.txt) &
+  XDG_DATA_HOME="$WORK/data" exec "$BUILD/vk14" --scale 1 --audio off --drive-c drive_c NOANIM >console.txt 2>stderr.txt) &
 VPID=$!
 WID=$(xdotool search --sync --name 'VORNIKAL #14' | head -1)
 xdotool windowfocus --sync "$WID" 2>/dev/null || true
@@ -93,13 +96,20 @@ xdotool key --window "$WID" space
 sleep 11
 xdotool mousemove --window "$WID" 100 20
 shot menu
-# The screenshot key.
+# The screenshot key: its notice over the picture, then gone.
 xdotool key --window "$WID" F12
 sleep 1
+import -window "$WID" "$WORK/window/menu_f12.png"
+sleep 3.5
 xdotool mousemove --window "$WID" "$LINK_X" "$LINK_Y"
 sleep 0.3
 xdotool click --window "$WID" 1
 shot article
+# F2 saves the article: its notice over the picture, then gone.
+xdotool key --window "$WID" F2
+sleep 1
+import -window "$WID" "$WORK/window/article_f2.png"
+sleep 3.5
 xdotool mousemove --window "$WID" "$EDGE_X" "$EDGE_Y"
 sleep 0.3
 xdotool click --window "$WID" 1
@@ -143,7 +153,7 @@ window_code=$code
 
 # 2b. A quit signal while the window waits for a key.
 prepare "$WORK/signal"
-(cd "$WORK/signal" && SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/config" \
+(cd "$WORK/signal" && SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" \
   exec "$BUILD/vk14" --audio off --drive-c drive_c NOANIM >console.txt 2>stderr.txt) &
 VPID=$!
 xdotool search --sync --name 'VORNIKAL #14' >/dev/null
@@ -189,6 +199,19 @@ else
   grep -q "screenshot saved to $keyshot" "$WORK/window/console.txt" ||
     { echo "ci-xvfb: no console line names $keyshot"; fail=1; }
 fi
+# The notices were in the window and nowhere else: the bottom band of the
+# window differs from the same moment without it, the headless screenshot
+# after F2 is the article's, and the F12 picture is the menu's (above).
+band=640x40+0+440
+for pair in "menu_f12 menu" "article_f2 article"; do
+  set -- $pair
+  d=$(compare -metric AE -crop $band "$WORK/window/$1.png" "$WORK/window/$2.png" null: 2>&1 || true)
+  [ "${d%% *}" -gt 1000 ] 2>/dev/null || { echo "ci-xvfb: $1: no notice in the window ($d pixels differ)"; fail=1; }
+  echo "ci-xvfb: $1: the notice changed $d pixels of the window's bottom band"
+done
+check "headless screenshot after F2 differing pixels" \
+  "$(compare -metric AE "$WORK/headless/articlef2.png" "$WORK/headless/article.png" null: 2>&1 || true)" 0
+grep -q "^Kimentve: " "$WORK/window/console.txt" || { echo "ci-xvfb: F2 wrote no terminal line"; fail=1; }
 # Minimised, the reader sleeps; restored, it shows the page again.
 echo "ci-xvfb: minimised for 10 s: $MINIMISED% of a core"
 if awk -v v="$MINIMISED" 'BEGIN { exit !(v > 5) }'; then

@@ -194,7 +194,9 @@ TEST_F(SettingsFile, ASaveKeepsWhatAnotherRunWroteMeanwhile) {
     EXPECT_EQ(vk::SlotName(saved.Bookmarks[5]), c.slot5);
     EXPECT_EQ(vk::SlotName(saved.Bookmarks[3]), c.slot3);
     EXPECT_EQ(vk::SlotName(saved.Bookmarks[9]), c.slot9);
-    if (c.file_at_start || c.other_writes) EXPECT_EQ(saved.TextGrey, c.grey);
+    if (c.file_at_start || c.other_writes) {
+      EXPECT_EQ(saved.TextGrey, c.grey);
+    }
   }
 }
 

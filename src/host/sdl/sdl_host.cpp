@@ -440,7 +440,7 @@ void SdlHost::ShowNotice(const std::string& utf8) {
 }
 
 void SdlHost::SayInDialog(const std::string& utf8) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "VORNIKAL #14", utf8.c_str(), window_);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, vk::kIssueTitle, utf8.c_str(), window_);
 }
 
 void SdlHost::SaveWindowState() {
