@@ -1,39 +1,15 @@
 #include "host/user_state.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "os/os.h"
 
 namespace host {
 
 namespace {
 
 constexpr const char* kFileName = "/reader.state";
-
-// The folder and the ones above it that are missing.
-bool MakeFolder(const std::string& folder) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  const size_t slash = folder.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolder(folder.substr(0, slash))) return false;
-  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+constexpr size_t kLargestFile = 1u << 16;
 
 }  // namespace
 
@@ -43,14 +19,16 @@ UserState::UserState(std::string folder) : folder_(std::move(folder)) {
 
 std::map<std::string, std::string> UserState::Read() const {
   std::map<std::string, std::string> values;
-  if (path_.empty()) return values;
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return values;
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < (1u << 16);)
-    text.append(buffer, static_cast<size_t>(n));
-  ::close(fd);
+  // A link in the file's place is not followed.
+  if (path_.empty() || os::KindOf(path_) != os::Kind::kFile) return values;
+  os::File file = os::kNoFile;
+  if (os::Open(path_, os::Access::kRead, file) != os::Error::kOk) return values;
+  std::string text(kLargestFile, '\0');
+  size_t got = 0;
+  const bool read = os::Read(file, text.data(), text.size(), got) == os::Error::kOk;
+  os::Close(file);
+  if (!read) return values;
+  text.resize(got);
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
     const size_t eq = line.find('=');
@@ -67,9 +45,10 @@ std::string UserState::Get(const std::string& key) const {
 }
 
 bool UserState::Set(const std::map<std::string, std::string>& changes) const {
-  if (path_.empty() || !MakeFolder(folder_)) return false;
-  struct stat st {};
-  if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;  // a link stays
+  if (path_.empty()) return false;
+  os::MakeFolders(folder_);
+  const os::Kind kind = os::KindOf(path_);
+  if (kind != os::Kind::kFile && kind != os::Kind::kMissing) return false;  // a link stays
   std::map<std::string, std::string> values = Read();
   for (const auto& [key, value] : changes) {
     if (value.empty())
@@ -82,12 +61,12 @@ bool UserState::Set(const std::map<std::string, std::string>& changes) const {
     // A value is one line: a name with a line break in it is cut there.
     text += key + "=" + value.substr(0, value.find('\n')) + "\n";
   }
-  std::string temp = folder_ + "/.reader.state-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), path_.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  os::File file = os::kNoFile;
+  std::string temp;
+  if (os::CreateTemp(folder_, ".reader.state-", 0600, file, temp) != os::Error::kOk) return false;
+  const bool ok = os::Write(file, text.data(), text.size()) == os::Error::kOk && os::Sync(file) == os::Error::kOk;
+  if (os::Close(file) != os::Error::kOk || !ok || os::Replace(temp, path_) != os::Error::kOk) {
+    os::Remove(temp);
     return false;
   }
   return true;

@@ -308,6 +308,14 @@ Error Lock(File file, bool exclusive) {
   return code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING ? Error::kBusy : Error::kDenied;
 }
 
+Error OpenFolderForLock(const std::string& folder, File& file) {
+  // Windows locks byte ranges of files, not folders: the caller goes on
+  // without the lock.
+  (void)folder;
+  file = kNoFile;
+  return Error::kOther;
+}
+
 namespace {
 // FILE_RENAME_INFO as Windows 10 reads it for FileRenameInfoEx (the
 // headers declare it only for that target).
