@@ -72,6 +72,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.verbose = true;
     } else if (arg == "--export-utf8") {
       o.export_utf8 = true;
+    } else if (arg == "--open") {
+      ok = value(o.open) && !o.open.empty();
     } else if (arg == "--play") {
       ok = value(o.play);
     } else if (arg == "--shots") {

@@ -172,6 +172,7 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   plan.program_args = o.program_args;
   plan.issue = table;
   plan.program.export_utf8 = o.export_utf8;
+  plan.program.open_address = o.open;
   plan.set_up_machine = [&o] {
     const Places places = ChoosePlaces(GatherPlaceFacts(!o.issue_table.empty()));
     pc::Dos().drive_c_root = o.drive_c.empty() ? places.drive_c : o.drive_c;

@@ -29,6 +29,8 @@ inline constexpr HostOption kHostOptions[] = {
      "name the video driver, renderer and sound buffer chosen, and the present figures at the end"},
     {"--export-utf8", "", "",
      "write exported articles (F2, KIMENT) in UTF-8 with LF line ends instead of the magazine's code page"},
+    {"--open", "", "PLACE",
+     "after the start, show the page PLACE (ARTICLE.TXT:PAGE, pages from 1) with the main menu behind it"},
     {"--drive-c", "", "DIR", "host folder of drive C: (default: drive_c in the user's folder)"},
     {"--record", "", "FILE", "write this session's input as a replay script"},
     {"--headless", "", "", "no window: virtual clock, scripted input"},

@@ -3,6 +3,8 @@
 // whole record at boot; the emulated PC knows nothing of it.
 #pragma once
 
+#include <string>
+
 namespace vk {
 
 struct ProgramOptions {
@@ -12,6 +14,9 @@ struct ProgramOptions {
   // The settings written whenever they change, not only on the way out (a
   // web page can be closed at any moment, with no way out run).
   bool write_settings_on_change = false;
+  // An address ("NAME:PAGE") to show once the start is over, with the main
+  // menu below it in the history; empty: the main menu.
+  std::string open_address;
 };
 
 ProgramOptions& TheProgramOptions();

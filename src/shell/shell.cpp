@@ -25,7 +25,9 @@
 #include "reader/search.h"
 #include "reader/viewer.h"
 #include "reader/viewer_input.h"
+#include "session/address.h"
 #include "session/history.h"
+#include "session/program_options.h"
 #include "session/session.h"
 #include "session/settings.h"
 #include "sound/music.h"
@@ -185,6 +187,34 @@ void StartUp() {
   ShowPointer();
 }
 
+// The place an address names, opened once the start is over, with the
+// main menu below it in the history so that Backspace leads there. An
+// address that names no article opens the main menu, a page past the end
+// the last page, page 0 the first; each says so in one line.
+void OpenAddressedPlace(std::string_view text) {
+  const std::optional<Address> address = ParseAddress(text);
+  if (!address) {
+    pc::ConsoleNote("A megnyitandó cím nem NÉV:OLDAL alakú (például FOMENU.TXT:1): a főmenü nyílik meg.");
+    return;
+  }
+  const uint16_t r = FindEntry(address->name);
+  if (r == 0 || KindOfEntry(address->name) != EntryKind::kText) {
+    pc::ConsoleNote("Nincs ilyen cikk a számban: " + address->name + "; a főmenü nyílik meg.");
+    return;
+  }
+  const uint16_t pages = std::max<uint16_t>(Row(r).Pages, 1);
+  uint32_t page = address->page == 0 ? 1 : address->page;
+  if (address->page == 0 && text.find(':') != std::string_view::npos) {
+    pc::ConsoleNote("Az oldalak 1-től számozódnak: " + address->name +
+                    " első oldala nyílik meg.");
+  } else if (page > pages) {
+    pc::ConsoleNote(address->name + " csak " + std::to_string(pages) + " oldalas: az utolsó oldala nyílik meg.");
+    page = pages;
+  }
+  if (address->name != kMainMenuPage) PushHistory(Place{kMainMenuPage, 0, 0});
+  Session().Current = Place{address->name, static_cast<uint16_t>(page), 0};
+}
+
 // Text mode, then KILEP.TXT of the issue, or the banner and the motto.
 void ShowQuitScreen() {
   SetTextMode();
@@ -308,6 +338,7 @@ int RunReader() {
       bool closed = false;
       try {
         StartUp();
+        if (!TheProgramOptions().open_address.empty()) OpenAddressedPlace(TheProgramOptions().open_address);
         while (MainLoopPass()) {
         }
       } catch (const pc::QuitSignal&) {
