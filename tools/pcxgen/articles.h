@@ -23,5 +23,6 @@ void AddLessonPictures(std::vector<Picture>& out);       // KOCKA, FA, SZINEK, K
 void AddPlayPictures(std::vector<Picture>& out);         // MOKUS, SAKK, KALOZ, VIRUS, TEGLA, TENGER
 void AddWorldPictures(std::vector<Picture>& out);        // TERKEP, FOCI, HOLD, CSAPO, VILLAM, SZKENNER
 void AddScreenPictures(std::vector<Picture>& out);       // BUNKER, GRAFVERS, SARKFENY, ALLOMAS
+void AddSceneAndHumourPictures(std::vector<Picture>& out);  // GRAFIKUS, SZORNY, DEMO, AMIGA, HIBA, TABLA
 
 }  // namespace art

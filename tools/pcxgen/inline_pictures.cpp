@@ -239,6 +239,7 @@ std::vector<Picture> ArticlePictures() {
   AddPlayPictures(out);
   AddWorldPictures(out);
   AddScreenPictures(out);
+  AddSceneAndHumourPictures(out);
   return out;
 }
 
