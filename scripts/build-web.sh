@@ -56,7 +56,7 @@ emcmake cmake -S web -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVK14_NATIVE_BUILD="$NATIVE" -DVK14_OPENMPT_PREFIX="$OMPT" -DVK14_WEB_OUT="$ROOT/$OUT" \
   >"$OUT/configure.log" 2>&1 || { cat "$OUT/configure.log"; exit 1; }
 cmake --build "$OUT/cmake"
-cp web/index.html web/vk14-page.js "$OUT/"
+cp web/index.html web/vk14-page.js web/vk14-mirror.js "$OUT/"
 rm -f "$OUT"/*.MOD "$OUT"/*.S3M "$OUT/VK#14.DAT"
 cp "$NATIVE/VK#14.DAT" "$OUT/"
 for m in "$NATIVE"/*.MOD "$NATIVE"/*.S3M; do [ -f "$m" ] && cp "$m" "$OUT/"; done

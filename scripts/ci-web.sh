@@ -44,20 +44,8 @@ done
 (cd "$H/kiment" && "$NATIVE/vk14" --headless --drive-c drive_c KIMENT >/dev/null)
 
 # 2. The page from a static server on the loopback, in headless chromium.
-PORT=${WEB_PORT:-$(python3 -c '
-import socket
-for p in range(18100, 18200):
-    s = socket.socket()
-    try:
-        s.bind(("127.0.0.1", p)); print(p); break
-    except OSError: pass
-    finally: s.close()')}
-python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build/web >"$WORK/server.log" 2>&1 &
-SPID=$!
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$PORT/files.json')" 2>/dev/null && break
-  sleep 0.1
-done
+. scripts/serve-web.sh
+serve_web 18100 "$WORK/server.log"
 mkdir -p "$WORK/web"
 NODE_PATH="$ROOT/tests/web/node_modules" node tests/web/web-test.js "http://127.0.0.1:$PORT/" \
   "$WORK/expected" "$WORK/web" "$WORK/profile"

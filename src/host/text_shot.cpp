@@ -97,6 +97,11 @@ std::string TextShotJson(const pc::TextScreen& s) {
     out += "{\"name\": " + Quoted(s.screen_name) + ", \"kind\": " + Quoted(pc::ScreenKindWord(s.screen_kind)) +
            "},\n";
   out += "  \"announcement\": " + Quoted(pc::PageAnnouncement(s)) + ",\n";
+  out += "  \"text\": " + Quoted(pc::PageText(s)) + ",\n";
+  out += "  \"spoken\": " + Quoted(pc::SpokenText(s)) + ",\n";
+  out += "  \"serial\": " + Num(static_cast<int64_t>(s.serial)) + ",\n";
+  out += "  \"page_serial\": " + Num(static_cast<int64_t>(s.page_serial)) + ",\n";
+  out += "  \"settled\": " + std::string(s.settled ? "true" : "false") + ",\n";
   out += "  \"page\": " + Num(s.page) + ",\n  \"page_count\": " + Num(s.page_count) + ",\n";
   out += "  \"fields\": [";
   for (size_t i = 0; i < s.fields.size(); ++i) {

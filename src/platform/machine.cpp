@@ -6,6 +6,7 @@
 #include "platform/exit.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/text_layer.h"
 #include "platform/vga.h"
 #include "platform/xms.h"
 
@@ -74,6 +75,8 @@ UnreadInput InputNotYetRead() {
 }
 
 void PollHost(Host::PollKind kind) {
+  // Asking for a key, the program has finished drawing the screen.
+  if (kind == Host::PollKind::kKeyboard) LayerSettle();
   Host& host = TheHost();
   host.Pump();
   CheckQuit();

@@ -45,6 +45,7 @@ struct LayerState {
   int pointer_x = 0, pointer_y = 0;
   uint64_t serial = 1;
   uint64_t page_serial = 1;
+  uint64_t settled_page_serial = 0;
 };
 
 LayerState g_layer;
@@ -80,9 +81,11 @@ std::string Trimmed(std::string s) {
 
 void LayerReset() {
   const uint64_t serial = g_layer.serial, page_serial = g_layer.page_serial;
+  const uint64_t settled = g_layer.settled_page_serial;
   g_layer = LayerState{};
   g_layer.serial = serial + 1;
   g_layer.page_serial = page_serial + 1;
+  g_layer.settled_page_serial = settled;
 }
 
 void LayerPutChar(int x, int y, uint8_t foreground, uint8_t background, uint8_t code) {
@@ -182,6 +185,8 @@ uint64_t TextLayerSerial() {
 }
 
 uint64_t TextLayerPageSerial() { return g_layer.page_serial; }
+void LayerSettle() { g_layer.settled_page_serial = g_layer.page_serial; }
+uint64_t TextLayerSettledPageSerial() { return g_layer.settled_page_serial; }
 
 const TextField* TextScreen::field(std::string_view name) const {
   for (const TextField& f : fields)
@@ -192,6 +197,8 @@ const TextField* TextScreen::field(std::string_view name) const {
 TextScreen SnapshotTextLayer() {
   TextScreen s;
   s.serial = TextLayerSerial();
+  s.page_serial = g_layer.page_serial;
+  s.settled = g_layer.settled_page_serial == g_layer.page_serial;
   if (Vga().mode == VideoMode::kText) {
     s.text_mode = true;
     s.rows = kTextRows;

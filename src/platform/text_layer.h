@@ -104,6 +104,8 @@ struct TextScreen {
   bool pointer_visible = false;
   int pointer_x = 0, pointer_y = 0;  // top-left pixel of the pointer's box
   uint64_t serial = 0;               // changes whenever the layer changes
+  uint64_t page_serial = 0;          // changes when a new screen begins
+  bool settled = false;              // the program waits for a key on this screen
 
   const ScreenCell& at(int row, int column) const { return cells[static_cast<size_t>(row * columns + column)]; }
   const TextField* field(std::string_view name) const;
@@ -116,6 +118,11 @@ uint64_t TextLayerSerial();
 // Bumped when a new screen begins: a page drawn, a full-screen picture or
 // animation, a mode set. Hosts that follow pages (reading aloud) watch it.
 uint64_t TextLayerPageSerial();
+// The program polls the keyboard: what it drew since is complete (a screen
+// is read from the layer once settled, never half drawn).
+void LayerSettle();
+// The page serial at the last keyboard poll.
+uint64_t TextLayerSettledPageSerial();
 
 // ---- Views of the record ----
 

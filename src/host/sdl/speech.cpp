@@ -79,14 +79,14 @@ std::string ReadAloud::Toggle() {
     return "a felolvas\xC3\xA1shoz nincs el\xC3\xA9rhet\xC5\x91 besz\xC3\xA9""dszolg\xC3\xA1ltat\xC3\xA1s "
            "(speech-dispatcher)";
   on_ = true;
-  said_page_ = pc::TextLayerPageSerial();
+  said_page_ = pc::TextLayerSettledPageSerial();
   speech_.Say(pc::SpokenText(pc::SnapshotTextLayer()));
   return "felolvas\xC3\xA1s bekapcsolva";
 }
 
 void ReadAloud::Follow() {
   if (!on_) return;
-  const uint64_t page = pc::TextLayerPageSerial();
+  const uint64_t page = pc::TextLayerSettledPageSerial();
   if (page == said_page_) return;
   said_page_ = page;
   speech_.Say(pc::SpokenText(pc::SnapshotTextLayer()));
