@@ -28,6 +28,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/machine.h"
+#include "platform/text_layer.h"
 #include "reader/page.h"
 #include "reader/viewer.h"
 #include "session/history.h"
@@ -135,6 +136,32 @@ void BM_RenderPage(benchmark::State& state) {
   state.counters["rows"] = v.RowCounter - 1;
 }
 BENCHMARK(BM_RenderPage)->Unit(benchmark::kMicrosecond);
+
+// What a host pays to read a page's text: the layer as a record, and the
+// page's text as it is copied and read aloud (once per new page).
+void BM_TextLayerOfPage(benchmark::State& state) {
+  if (!Issue().ok) {
+    state.SkipWithError("demo issue not built");
+    return;
+  }
+  Workspace w("wait 1000000000\n");
+  vk::ViewerState& v = vk::Viewer();
+  vk::Archive().CurrentEntry = vk::FindEntry(kLongArticle);
+  vk::LoadTextWindow();
+  v.EntryPos = v.WindowPos = 1;
+  vk::ShowTitle(vk::ReadTitle(), true);
+  vk::SkipLines(vk::kPageRows);
+  vk::RenderPage();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const pc::TextScreen screen = pc::SnapshotTextLayer();
+    const std::string text = pc::SpokenText(screen);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TextLayerOfPage)->Unit(benchmark::kMicrosecond);
 
 // Page turns: PgDn and PgUp alternately between pages 2 and 3, each
 // followed by the host's conversion of the screen into a frame when the
