@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/text_layer.h"
+#include "platform/text_screen.h"
 
 namespace host {
 

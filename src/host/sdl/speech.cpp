@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/text_layer.h"
+#include "platform/text_screen.h"
 
 #if VK14_HAVE_SPEECHD
 #include <libspeechd.h>
