@@ -28,7 +28,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/machine.h"
-#include "platform/text_layer.h"
+#include "platform/host.h"
 #include "reader/page.h"
 #include "reader/viewer.h"
 #include "session/history.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/text_screen.h"
+#include "platform/host.h"
 
 namespace host {
 

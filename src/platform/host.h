@@ -8,7 +8,8 @@
 //    the program (inside Pump or Idle, or before the run starts).
 // 3. What a host reads out: the screen (through the host core's RenderFrame
 //    in host/render.h, which knows the video memory, the DAC and the text
-//    screen), whether the screen changed, and what the program has not yet
+//    screen), the screen's words (its text layer as a plain record), whether
+//    the screen changed, and what the program has not yet
 //    read of the input it was given, so that an idle host knows how long it
 //    may block. Sound comes out through the AudioCallback the PC hands to
 //    OpenAudio.
@@ -21,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/text_screen.h"
 
 namespace pc {
 
@@ -123,5 +126,17 @@ struct UnreadInput {
   bool any() const { return keys || presses; }
 };
 UnreadInput InputNotYetRead();
+
+// What the screen shows as text, as the drawing code kept it beside the
+// pixels (the record and its views: platform/text_screen.h): the cells,
+// the title and page fields, the links and the selected one, the pictures,
+// or the name of a full-screen picture or animation.
+TextScreen SnapshotTextLayer();
+// Grows with every change of the screen's words (a host that mirrors them
+// rebuilds when it moved).
+uint64_t TextLayerSerial();
+// Grows when a new screen is complete: a page, once the program waits for
+// a key on it (a host that reads pages aloud says each new one).
+uint64_t TextLayerSettledPageSerial();
 
 }  // namespace pc

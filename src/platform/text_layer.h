@@ -51,6 +51,11 @@ void LayerEndPage();
 // before the origin (end_x, end_y); target and text in the screen's bytes.
 void LayerAddLink(std::string_view target, uint16_t page, std::string_view text, int x, int y, int end_x,
                   int end_y);
+// The program polls the keyboard: what it drew since is complete.
+void LayerSettle();
+// Bumped when a new screen begins: a page drawn, a full-screen picture or
+// animation, a mode set.
+uint64_t TextLayerPageSerial();
 // The selected link, 1-based; 0 none.
 void LayerSelectLink(int number);
 // Where the mouse pointer's 16x16 box is drawn (not text; a host comparing

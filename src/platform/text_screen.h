@@ -1,6 +1,7 @@
 // The screen's words as a plain record: what the text layer of the
 // emulated PC holds (platform/text_layer.h), as a host, a test or an export
-// reads it, and the views of it that copying, reading aloud and shots use.
+// reads it (SnapshotTextLayer, platform/host.h), and the views of it that
+// copying, reading aloud and shots use.
 #pragma once
 
 #include <cstdint>
@@ -59,19 +60,6 @@ struct TextScreen {
   const ScreenCell& at(int row, int column) const { return cells[static_cast<size_t>(row * columns + column)]; }
   const TextField* field(std::string_view name) const;
 };
-
-// The current screen's text layer as a plain record.
-TextScreen SnapshotTextLayer();
-// Bumped by every change of the layer (and of the text screen).
-uint64_t TextLayerSerial();
-// Bumped when a new screen begins: a page drawn, a full-screen picture or
-// animation, a mode set. Hosts that follow pages (reading aloud) watch it.
-uint64_t TextLayerPageSerial();
-// The program polls the keyboard: what it drew since is complete (a screen
-// is read from the layer once settled, never half drawn).
-void LayerSettle();
-// The page serial at the last keyboard poll.
-uint64_t TextLayerSettledPageSerial();
 
 // ---- Views of the record ----
 

@@ -7,6 +7,7 @@
 #include "graphics/pcx.h"
 #include "graphics/pcx_fixture.h"
 #include "graphics/text.h"
+#include "platform/host.h"
 #include "platform/text_layer.h"
 #include "support/rig.h"
 

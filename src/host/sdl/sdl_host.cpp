@@ -16,7 +16,6 @@
 #include "host/signals.h"
 #include "os/os.h"
 #include "platform/host.h"
-#include "platform/text_screen.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/text_screen.h"
+#include "platform/host.h"
 
 #if VK14_HAVE_SPEECHD
 #include <libspeechd.h>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/text_shot.h"
-#include "platform/text_screen.h"
+#include "platform/host.h"
 
 extern "C" {
 
