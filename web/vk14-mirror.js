@@ -58,7 +58,6 @@
   holder.parentNode.insertBefore(button, holder.nextSibling);
 
   var record = null;       // the layer as the program last gave it
-  var shownSerial = -1;
   var announcedPage = -1;
   var frame = {w: 640, h: 480};
   var box = '';
@@ -303,11 +302,14 @@
       clientX: r.left + (x + 0.5) * r.width / frame.w, clientY: r.top + (y + 0.5) * r.height / frame.h}));
   }
   // The program's own choice of a link: the pointer to its first cell, then
-  // a click there.
+  // a click there. The pointer must move for the program to look under it
+  // (after a key it follows a click on a link only once the mouse moved).
   function choose(n) {
     var l = record && record.links[n - 1];
     if (!l) return;
     var x = latticeX(record, l.start_column) + 4, y = latticeY(record, l.start_row) + 8;
+    var p = record.pointer;
+    if (p && p.x - 1 === x && p.y - 1 === y) x -= 1;
     send('mousemove', document, x, y);
     setTimeout(function () {
       send('mousedown', canvas, x, y);
@@ -323,6 +325,11 @@
 
   // --- the loop ----------------------------------------------------------------
 
+  // The program hands over its text layer whenever it changed and the
+  // program waits on a complete screen; the next frame shows it.
+  var pending = null;
+  window.vk14MirrorText = function (json) { pending = json; };
+
   var shownShape = '';
   function shapeOf(rec) {
     return JSON.stringify([rec.mode, rec.screen, rec.fields, rec.links, rec.pictures,
@@ -337,15 +344,12 @@
 
   function tick() {
     requestAnimationFrame(tick);
-    var M = window.Module;
-    if (!M || !M._vk14_text_serial || !M.calledRun) return;
-    place();
-    var serial = M._vk14_text_serial();
-    if (serial === shownSerial) return;
-    var rec = JSON.parse(M.UTF8ToString(M._vk14_text_json()));
+    if (record) place();
+    if (pending === null) return;
+    var rec = JSON.parse(pending);
+    pending = null;
     // A screen still being drawn is left until the program waits on it.
     if (!rec.settled) return;
-    shownSerial = serial;
     record = rec;
     // A new selection or colour leaves the words as they are (and a
     // screen reader's place in them); only changed words are built anew.

@@ -11,6 +11,7 @@
 #include "format/codepage.h"
 #include "host/keys.h"
 #include "host/viewport.h"
+#include "host/web/web_text.h"
 #include "platform/host.h"
 
 namespace host {
@@ -363,7 +364,8 @@ void WebHost::Pump() {
   if (TakeFrame(pacer_, NowUs(), pc::ScreenSerial(), vk14_page_hidden() == 0) != Present::kNo) Present();
 }
 
-void WebHost::Idle(PollKind) {
+void WebHost::Idle(PollKind kind) {
+  if (kind == PollKind::kKeyboard) PublishTextLayer();
   // What the user started (an export, a bookmark) may finish a while after
   // the input: look a few times a second for the next seconds.
   const bool looking = after_input_ && NowUs() < after_input_until_us_;

@@ -1,6 +1,5 @@
-// The screen's text for the page's accessible mirror (web/vk14-mirror.js):
-// the page asks for the layer's serial every frame and for the record when
-// it changed.
+#include "host/web/web_text.h"
+
 #include <emscripten.h>
 
 #include <string>
@@ -8,14 +7,23 @@
 #include "host/text_shot.h"
 #include "platform/host.h"
 
-extern "C" {
+namespace host {
 
-EMSCRIPTEN_KEEPALIVE double vk14_text_serial() { return static_cast<double>(pc::TextLayerSerial()); }
+namespace {
 
-EMSCRIPTEN_KEEPALIVE const char* vk14_text_json() {
-  static std::string json;
-  json = host::TextShotJson(pc::SnapshotTextLayer());
-  return json.c_str();
+EM_JS(void, vk14_text_changed, (const char* json), {
+  if (window.vk14MirrorText) window.vk14MirrorText(UTF8ToString(json));
+});
+
+}  // namespace
+
+void PublishTextLayer() {
+  static uint64_t published = 0;
+  const uint64_t serial = pc::TextLayerSerial();
+  if (serial == published) return;
+  published = serial;
+  const std::string json = TextShotJson(pc::SnapshotTextLayer());
+  vk14_text_changed(json.c_str());
 }
 
-}  // extern "C"
+}  // namespace host
