@@ -5,6 +5,15 @@
 #     which plays; after the second output is removed the fifth still plays
 #     (pactl shows the music's stream on it); after the fifth is removed too
 #     the default plays and one line says so.
+#  2. The window's size is remembered: resized, closed, opened again at
+#     that size.
+#  3. Sharp at every size: on the main menu at 1.43x (the window a 1024x768
+#     desktop opens) and at 1.9x, the share of blended pixels that are one
+#     pixel wide across their edge is at least that at 2.5x (the colours of
+#     the exact 2x window are the pure ones).
+#  4. Two windows of an installed issue (read-only, the user's files in
+#     XDG_DATA_HOME): a bookmark set in each, the first closed, then the
+#     second: both bookmarks are in the settings file.
 # Every reader gets its own folder, its user state in the test's folder
 # (XDG_DATA_HOME), and is ended by its own process id.
 #   XVFB_BUILD  build folder with vk14 and the issue (default build/release)
@@ -120,6 +129,129 @@ stop
 notice="A választott hangkimenet nincs meg: Kimenet_5 - az alapértelmezett szól."
 [ "$(grep -c "$notice" "$S/console.txt" || true)" = 1 ] || bad "no notice (or more than one) of the missing output"
 echo "ci-desktop: sound outputs by name checked"
+
+# 2. The window's size, remembered.
+start "$S" NOANIM NOSOUND
+xdotool windowsize --sync "$WID" 1000 750 2>/dev/null || xdotool windowsize "$WID" 1000 750
+sleep 1
+stop
+grep -qx "window=1000x750" "$XDG_DATA_HOME/vornikal14/reader.state" ||
+  bad "the window's size is not kept: $(cat "$XDG_DATA_HOME/vornikal14/reader.state")"
+start "$S" NOANIM NOSOUND
+sleep 1
+size=$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ { print $2 }')
+[ "$size" = 1000x750 ] || bad "the window opened at $size, not at the 1000x750 it was left at"
+echo "ci-desktop: the window opened again at $size"
+
+# 3. Sharp at every size: the menu at each window size.
+xdotool key --window "$WID" space
+sleep 4
+xdotool mousemove --window "$WID" 5 5
+for size in 1280x960 916x687 1224x918 1600x1200; do
+  xdotool windowsize --sync "$WID" "${size%x*}" "${size#*x}" 2>/dev/null ||
+    xdotool windowsize "$WID" "${size%x*}" "${size#*x}"
+  sleep 1
+  import -window "$WID" "$WORK/menu-$size.png"
+done
+stop
+python3 - "$WORK" <<'PY' || fail=1
+import subprocess, sys
+work = sys.argv[1]
+
+def pixels(name):
+    size = subprocess.run(["identify", "-format", "%w %h", name], capture_output=True, text=True).stdout.split()
+    w, h = int(size[0]), int(size[1])
+    raw = subprocess.run(["convert", name, "-depth", "8", "rgb:-"], capture_output=True).stdout
+    return w, h, [raw[i:i + 3] for i in range(0, len(raw), 3)]
+
+_, _, exact = pixels(f"{work}/menu-1280x960.png")
+pure = set(exact)
+
+def share(size):
+    w, h, p = pixels(f"{work}/menu-{size}.png")
+    if f"{w}x{h}" != size:
+        print(f"ci-desktop: the window is {w}x{h}, not {size}")
+        return None
+    blended = [c not in pure for c in p]
+    row = [0] * len(p)
+    col = [0] * len(p)
+    for y in range(h):
+        x = 0
+        while x < w:
+            if not blended[y * w + x]:
+                x += 1
+                continue
+            e = x
+            while e < w and blended[y * w + e]:
+                e += 1
+            for k in range(x, e):
+                row[y * w + k] = e - x
+            x = e
+    for x in range(w):
+        y = 0
+        while y < h:
+            if not blended[y * w + x]:
+                y += 1
+                continue
+            e = y
+            while e < h and blended[e * w + x]:
+                e += 1
+            for k in range(y, e):
+                col[k * w + x] = e - y
+            y = e
+    n = sum(blended)
+    sharp = sum(1 for i in range(len(p)) if blended[i] and min(row[i], col[i]) == 1)
+    return (sharp / n if n else 1.0), n
+
+res = {s: share(s) for s in ("916x687", "1224x918", "1600x1200")}
+if None in res.values():
+    sys.exit(1)
+for s, (v, n) in res.items():
+    print(f"ci-desktop: menu at {s}: {100 * v:.1f}% of {n} blended pixels one pixel wide")
+above = res["1600x1200"][0]
+bad = [s for s in ("916x687", "1224x918") if res[s][0] < above]
+if bad:
+    print(f"ci-desktop: softer between 1x and 2x than at 2.5x: {bad}")
+    sys.exit(1)
+PY
+
+# 4. Two windows of an installed issue keep both bookmarks.
+mkdir -p "$WORK/elsewhere"
+two() {
+  (cd "$WORK/elsewhere" && SDL_AUDIODRIVER=dummy exec "$BUILD/vk14" NOANIM NOSOUND >>console.txt 2>>stderr.txt) &
+  VPID=$!
+  PIDS="$PIDS $VPID"
+  WID=""
+  for _ in $(seq 100); do
+    WID=$(xdotool search --pid "$VPID" --name 'VORNIKAL #14' 2>/dev/null | head -1 || true)
+    [ -n "$WID" ] && break
+    sleep 0.1
+  done
+  [ -n "$WID" ] || bad "no second window"
+  sleep 2
+  xdotool key --window "$WID" space
+  sleep 4
+  xdotool key --window "$WID" Return
+  sleep 1.5
+  xdotool key --window "$WID" "alt+$1"
+  sleep 0.5
+}
+two 9
+FIRST=$VPID
+two 3
+kill -TERM "$FIRST"
+for _ in $(seq 100); do kill -0 "$FIRST" 2>/dev/null || break; sleep 0.1; done
+stop
+CFG="$XDG_DATA_HOME/vornikal14/VK#14.CFG"
+if [ ! -f "$CFG" ]; then
+  bad "no settings file at $CFG"
+else
+  for slot in 3 9; do
+    length=$(od -An -tu1 -j $((2 + 77 * slot)) -N1 "$CFG" | tr -d ' ')
+    [ "${length:-0}" -gt 0 ] || bad "bookmark $slot is gone after both windows closed"
+  done
+  echo "ci-desktop: two windows closed one after the other: bookmarks 3 and 9 both kept"
+fi
 
 [ "$fail" = 0 ] && echo "ci-desktop: ok"
 exit "$fail"
