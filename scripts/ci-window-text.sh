@@ -6,7 +6,8 @@
 # it is given to a file instead of a sound card; PgDn then reads page 2.
 # What the page says is worked out from the help page's source by the
 # article format's rules. A second run without any speech service: F8 says
-# so on the console and the screen stays as it was.
+# so in the window (a notice over the picture, which then goes) and on the
+# console, and the screen stays as it was.
 #   XVFB_BUILD  build folder with vk14 and the issue (default build/release)
 set -eu
 cd "$(dirname "$0")/.."
@@ -164,7 +165,7 @@ read_after() {
 }
 read_after F8 "page 1" "$WORK/spoken1.txt"
 read_after Next "page 2" "$WORK/spoken2.txt"
-grep -q "felolvasás bekapcsolva" "$WORK/speaking/console.txt" || { say "no console line for reading on"; fail=1; }
+grep -q "Felolvasás bekapcsolva" "$WORK/speaking/console.txt" || { say "no console line for reading on"; fail=1; }
 stop
 
 # 2. Without a speech service: F8 says so and nothing else changes.
@@ -173,12 +174,17 @@ xdotool key --window "$WID" F1
 sleep 1.5
 import -window "$WID" "$WORK/before.png"
 xdotool key --window "$WID" F8
-sleep 1.5
+sleep 1
+import -window "$WID" "$WORK/notice.png"
+noticed=$(compare -metric AE "$WORK/before.png" "$WORK/notice.png" null: 2>&1 || true)
+[ "$noticed" != 0 ] || { say "F8 without a service showed no notice in the window"; fail=1; }
+# Once the notice is gone, the window is as it was.
+sleep 4.5
 import -window "$WID" "$WORK/after.png"
 changed=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
 [ "$changed" = 0 ] || { say "F8 without a service changed $changed pixels"; fail=1; }
 if grep -q "nincs elérhető beszédszolgáltatás" "$WORK/silent/console.txt"; then
-  say "F8 without a service: $(grep -o 'a felolvasáshoz.*' "$WORK/silent/console.txt")"
+  say "F8 without a service: $(grep -o 'A felolvasáshoz.*' "$WORK/silent/console.txt")"
 else
   say "F8 without a service said nothing"; fail=1
 fi

@@ -393,8 +393,10 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
     // F8 is a key the program ignores and no desktop or browser takes: it
     // switches reading aloud.
     if (key.repeat == 0) {
-      std::printf("vk14: %s\n", read_aloud_.Toggle().c_str());
+      const std::string said = read_aloud_.Toggle();
+      std::printf("vk14: %s\n", said.c_str());
       std::fflush(stdout);
+      ShowNotice(said);
     }
     return;
   }
@@ -429,7 +431,12 @@ void SdlHost::TakeScreenshot() {
 
 void SdlHost::CopyPageText() {
   const std::string text = pc::PageText(pc::SnapshotTextLayer());
-  if (SDL_SetClipboardText(text.c_str()) != 0) std::fprintf(stderr, "vk14: nothing copied: %s\n", SDL_GetError());
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    std::fprintf(stderr, "vk14: nothing copied: %s\n", SDL_GetError());
+    ShowNotice("A sz\u00f6veg nem m\u00e1solhat\u00f3");
+    return;
+  }
+  ShowNotice("Az oldal sz\u00f6vege a v\u00e1g\u00f3lapon (Ctrl+C)");
 }
 
 void SdlHost::ShowNotice(const std::string& utf8) {

@@ -73,15 +73,15 @@ std::string ReadAloud::Toggle() {
   if (on_) {
     on_ = false;
     speech_.Stop();
-    return "felolvas\xC3\xA1s kikapcsolva";
+    return "Felolvas\xC3\xA1s kikapcsolva (F8)";
   }
   if (!speech_.Connect())
-    return "a felolvas\xC3\xA1shoz nincs el\xC3\xA9rhet\xC5\x91 besz\xC3\xA9""dszolg\xC3\xA1ltat\xC3\xA1s "
+    return "A felolvas\xC3\xA1shoz nincs el\xC3\xA9rhet\xC5\x91 besz\xC3\xA9""dszolg\xC3\xA1ltat\xC3\xA1s "
            "(speech-dispatcher)";
   on_ = true;
   said_page_ = pc::TextLayerSettledPageSerial();
   speech_.Say(pc::SpokenText(pc::SnapshotTextLayer()));
-  return "felolvas\xC3\xA1s bekapcsolva";
+  return "Felolvas\xC3\xA1s bekapcsolva (F8)";
 }
 
 void ReadAloud::Follow() {

@@ -34,7 +34,7 @@ class Speech {
 // every new page as soon as the program waits for a key on it.
 class ReadAloud {
  public:
-  // Turns reading on or off; returns what to tell the user.
+  // Turns reading on or off; returns what to tell the user (one line).
   std::string Toggle();
   // At a keyboard poll that found the program waiting: a page not yet said
   // is said.
