@@ -81,17 +81,29 @@ echo "ci-windows: OS layer tests under Wine"
 #    tests refuse);
 #  - a folder without write permission and a file of mode 000: Windows has
 #    no such permission bits;
-#  - `ulimit -f`: a POSIX file-size limit;
-#  - a run in the Linux build folder (step 4 runs in the unpacked folder).
+#  - `ulimit -f` and SIGKILL: a POSIX file-size limit and signal;
+#  - a run in the Linux build folder (step 4 runs in the unpacked folder);
+#  - a run without HOME: Windows keeps the user's folder in %APPDATA%.
 POSIX_ONLY="ProofSafety.ASecondReaderOfTheIssueTouchesNothing:ProofSafety.TwoReadersOnOneFolder"
-POSIX_ONLY="$POSIX_ONLY:ProofSafety.LinksNamedLikeTheFilesAreNeverWrittenThrough"
+POSIX_ONLY="$POSIX_ONLY:ProofSafety.LinksNamedLikeTheFilesAreNeverWrittenThrough":HostScript.ShotsAndWavNeverWriteThroughALink
 POSIX_ONLY="$POSIX_ONLY:ProofDamaged.UnwritableFolder:ProofSafety.AnUnreadableDataFileIsNotCalledMissing"
+POSIX_ONLY="$POSIX_ONLY:SoundRun.AFolderThatTakesNoSoundCfgPlaysWithTheChoice"
+# ulimit -f and SIGKILL reach Wine's own process, not a Windows program.
+POSIX_ONLY="$POSIX_ONLY:ProofIntegrity.FirstTimeFilesAppearWholeOrNotAtAll"
+POSIX_ONLY="$POSIX_ONLY:ProofIntegrity.KilledRunsLeaveNoCutOffFilesAndTheNextStartTidiesUp"
 POSIX_ONLY="$POSIX_ONLY:ProofSafety.AFailedSettingsWriteKeepsTheOldSettings"
 POSIX_ONLY="$POSIX_ONLY:Places.ARunInsideTheBuildFolderKeepsNothingThere"
+# Without HOME and XDG_DATA_HOME: on Windows the user's folder is %APPDATA%.
+POSIX_ONLY="$POSIX_ONLY:Places.WithoutAHomeTheReaderWritesNothing"
+# The suites of the test files that start the reader (the others test the
+# Linux build's code in-process, which the ctest stage did).
+WHOLE=$(for f in $(grep -rlE 'RunReader\(|RunDemo\(|\.Run\(|RunIn\(' tests --include='*.cpp' | grep -v '/support/'); do
+  grep -oE '^TEST(_F|_P)?\([A-Za-z0-9_]+,' "$f" | sed -E 's/^TEST(_F|_P)?\(//; s/,$//'
+done | sort -u | sed 's/.*/*&.*/' | paste -sd: -)
 echo "ci-windows: the whole-program tests against vk14.exe"
 mkdir -p "$WORK/test-home/data"
 (cd "$NATIVE" && VK14_TEST_RUNNER=wine VK14_TEST_READER="$EXE" XDG_DATA_HOME="$WORK/test-home/data" \
-  ./vk14_tests --gtest_brief=1 --gtest_filter="-*Corpus.*:$POSIX_ONLY") >"$WORK/tests.log" 2>&1 ||
+  ./vk14_tests --gtest_brief=1 --gtest_filter="$WHOLE-*Corpus.*:$POSIX_ONLY") >"$WORK/tests.log" 2>&1 ||
   { tail -n 60 "$WORK/tests.log"; echo "ci-windows: whole-program tests failed under Wine"; exit 1; }
 tail -n 3 "$WORK/tests.log"
 
