@@ -49,8 +49,18 @@ struct Outcome {
 // demo issue, SOUND.CFG, the old settings, an empty drive C.
 Outcome RunOnce(const std::vector<std::string>& args, const std::string& script, int fail_at, bool short_write) {
   for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
-  for (const char* name : {"VK#14.DAT", "VK#14_01.MOD", "VK#14_02.MOD", "VK#14_03.S3M", "VK#14_04.MOD"}) {
-    if (fs::exists(BuildPath(name))) fs::copy_file(BuildPath(name), name);
+  // The issue's files are links to one copy beside the scratch folder: a
+  // run that wrote to one would change its modification time (checked after
+  // every run) and the copy (compared with the built file at the end).
+  const fs::path master = fs::current_path().parent_path() / (fs::current_path().filename().string() + "-issue");
+  if (!fs::exists(master)) {
+    fs::create_directories(master);
+    for (const char* name : {"VK#14.DAT", "VK#14_01.MOD", "VK#14_02.MOD", "VK#14_03.S3M", "VK#14_04.MOD"}) {
+      if (fs::exists(BuildPath(name))) fs::copy_file(BuildPath(name), master / name);
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(master)) {
+    fs::create_hard_link(entry.path(), entry.path().filename());
   }
   WriteWholeFile("SOUND.CFG", SoundCfg());
   WriteWholeFile("VK#14.CFG", OldSettings());
@@ -86,12 +96,23 @@ Outcome RunOnce(const std::vector<std::string>& args, const std::string& script,
   return out;
 }
 
+// The files a run wrote, by name (the issue's own files are checked apart).
 std::map<std::string, std::string> FilesHere() {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(".")) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), ".").string()] = ReadWholeFile(entry.path());
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), ".").string();
+    if (name == "VK#14.DAT" || vk::KindOfEntry(name) == vk::EntryKind::kMusic) continue;
+    files[name] = ReadWholeFile(entry.path());
   }
   return files;
+}
+
+// The data file's modification time (and length): a write or a cut moves it.
+std::pair<int64_t, uintmax_t> DataStamp() {
+  struct stat st {};
+  ::stat("VK#14.DAT", &st);
+  return {int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, static_cast<uintmax_t>(st.st_size)};
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -100,9 +121,15 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 int Sweep(const std::vector<std::string>& args, const std::string& script, bool short_write) {
   SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
   const std::string built = ReadWholeFile(BuildPath("VK#14.DAT"));
+  const auto stamp = [] {
+    struct stat st {};
+    ::stat(BuildPath("VK#14.DAT").c_str(), &st);
+    return static_cast<uintmax_t>(st.st_size);
+  }();
   const Outcome clean = RunOnce(args, script, 0, short_write);
   EXPECT_EQ(clean.exit_code, 0) << clean.console;
   const std::map<std::string, std::string> whole = FilesHere();
+  const int64_t first_stamp = DataStamp().first;
   EXPECT_GT(clean.calls, short_write ? 2 : 20);
 
   int points = 0;
@@ -122,7 +149,9 @@ int Sweep(const std::vector<std::string>& args, const std::string& script, bool 
       EXPECT_TRUE(said) << "exit " << run.exit_code << " without a message:\n" << run.console;
     }
     const std::map<std::string, std::string> files = FilesHere();
-    EXPECT_TRUE(files.count("VK#14.DAT") && files.at("VK#14.DAT") == built) << "the data file changed";
+    const auto [modified, length] = DataStamp();
+    EXPECT_EQ(length, stamp) << "the data file changed its length";
+    EXPECT_EQ(modified, first_stamp) << "the data file was written";
     // The settings: the old bytes or the record this run meant to keep, and
     // the old ones only with a line that says why.
     const std::string settings = files.count("VK#14.CFG") ? files.at("VK#14.CFG") : "(none)";
@@ -151,6 +180,8 @@ int Sweep(const std::vector<std::string>& args, const std::string& script, bool 
     }
     if (::testing::Test::HasFailure()) break;  // one failing point says enough
   }
+  // Every run's data file was this one copy: still the built bytes.
+  EXPECT_TRUE(ReadWholeFile("VK#14.DAT") == built) << "the data file changed";
   return points;
 }
 
@@ -165,21 +196,40 @@ struct SweepFolder {
     }
     dir = std::make_unique<TempDir>();
   }
+  // The scratch folder goes with the TempDir, the issue's one copy here.
+  ~SweepFolder() {
+    std::error_code ec;
+    const fs::path issue = dir->path().parent_path() / (dir->path().filename().string() + "-issue");
+    dir.reset();
+    fs::remove_all(issue, ec);
+  }
   std::unique_ptr<TempDir> dir;
 };
 
-TEST(FaultSweep, EveryFileCallOfASessionFailsInTurn) {
+// The figures are printed, and each has a floor: a session that shrank
+// would leave the parts that write untried.
+TEST(FaultSweep, EveryFileCallOfADiskModeSessionFailsInTurn) {
   SweepFolder dir;
   const int points = Sweep({"NOANIM", "NOXMS"}, kSweepSession, false);
-  const int xms_points = Sweep({"NOANIM"}, kSweepSession, false);
-  const int export_points = Sweep({"KIMENT"}, "", false);
-  RecordProperty("injection_points", points + xms_points + export_points);
-  std::printf("fault sweep: %d + %d + %d injection points\n", points, xms_points, export_points);
-  // The sessions reach every part that writes: a sweep that shrank would
-  // leave them untried.
+  RecordProperty("injection_points", points);
+  std::printf("fault sweep, disk mode: %d injection points\n", points);
   EXPECT_GE(points, 250);
-  EXPECT_GE(xms_points, 60);
-  EXPECT_GE(export_points, 700);
+}
+
+TEST(FaultSweep, EveryFileCallOfAnXmsSessionFailsInTurn) {
+  SweepFolder dir;
+  const int points = Sweep({"NOANIM"}, kSweepSession, false);
+  RecordProperty("injection_points", points);
+  std::printf("fault sweep, XMS copy: %d injection points\n", points);
+  EXPECT_GE(points, 60);
+}
+
+TEST(FaultSweep, EveryFileCallOfKimentFailsInTurn) {
+  SweepFolder dir;
+  const int points = Sweep({"KIMENT"}, "", false);
+  RecordProperty("injection_points", points);
+  std::printf("fault sweep, KIMENT: %d injection points\n", points);
+  EXPECT_GE(points, 700);
 }
 
 TEST(FaultSweep, EveryWriteOfASessionIsCutShortInTurn) {
