@@ -490,8 +490,8 @@ int DosClose(uint16_t handle) {
   const DosState::Replacement r = replacement->second;
   g_dos.replacements.erase(replacement);
   int err = r.failed ? kDosWriteFault : Fault(DosOp::kClose, path);
-  // In a batch the content goes to the disk at the batch's end, for all
-  // its files at once.
+  // In a batch the content is not forced to the disk file by file; the
+  // rename still makes the file appear whole.
   if (err == kDosOk && !g_dos.batch && os::Sync(file) != os::Error::kOk) err = kDosWriteFault;
   if (os::Close(file) != os::Error::kOk && err == kDosOk) err = kDosWriteFault;
   if (err == kDosOk && os::Replace(r.temp_path, path) != os::Error::kOk) err = kDosAccessDenied;
@@ -505,7 +505,6 @@ int DosClose(uint16_t handle) {
   if (!g_dos.batch) {
     os::SyncFolder(folder);
   } else {
-    g_dos.unsynced_files.push_back(path);
     auto& folders = g_dos.unsynced_folders;
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
@@ -625,7 +624,6 @@ void DosSetBreakCheck(bool on) { g_dos.break_check = on; }
 
 void DosBeginBatch() {
   g_dos.batch = true;
-  g_dos.unsynced_files.clear();
   g_dos.unsynced_folders.clear();
   g_dos.unsynced_folders.push_back(FolderOf(WritePath("X")));
 }
@@ -633,14 +631,9 @@ void DosBeginBatch() {
 void DosEndBatch() {
   if (!g_dos.batch) return;
   g_dos.batch = false;
-  for (const std::string& path : g_dos.unsynced_files) {
-    os::File file = os::kNoFile;
-    if (os::Open(path, os::Access::kRead, file) != os::Error::kOk) continue;
-    os::Sync(file);
-    os::Close(file);
-  }
+  // One sync of each folder for all the batch's files (a sync of every
+  // file would cost what writing them did, several times over).
   for (const std::string& folder : g_dos.unsynced_folders) os::SyncFolder(folder);
-  g_dos.unsynced_files.clear();
   g_dos.unsynced_folders.clear();
 }
 

@@ -82,7 +82,6 @@ struct DosState {
   // Folders whose entries still wait for their sync while a batch of writes
   // runs (DosBeginBatch); empty and unused outside a batch.
   bool batch = false;
-  std::vector<std::string> unsynced_files;
   std::vector<std::string> unsynced_folders;
   // When set and returning non-zero, the operation fails with that code;
   // kDosFaultShortWrite makes a write put half its bytes down and then fail
@@ -170,9 +169,9 @@ void DosRemoveLeftovers();
 
 // A batch of many new files (an export of the whole issue): while it runs,
 // each file still takes its name whole (a temporary file renamed into
-// place), but the files and their folders reach the disk once, when the
-// batch ends, instead of after every file. DosEndBatch runs on every way out
-// of the batch.
+// place), but no file is forced to the disk on its own, and each folder is
+// synced once, when the batch ends. DosEndBatch runs on every way out of
+// the batch.
 void DosBeginBatch();
 void DosEndBatch();
 
