@@ -148,6 +148,12 @@ def main():
     print()
     print(f"peak memory, whole headless session   {peak_headless / 1024:8.1f} MB")
     bench_window.print_figures(w)
+    # The window's page turn against the headless one (goal: at most 2x).
+    headless_ms = extra.get("BM_PageTurnToFrame", {}).get("turn_us")
+    if w is not None and w.get("turn_ms") is not None and headless_ms:
+        ratio = w["turn_ms"] / headless_ms
+        print(f"page turn, window CPU vs headless      {w['turn_ms']:8.3f} ms vs {headless_ms:.3f} ms:"
+              f" {ratio:.2f}x (goal <= 2) {'ok' if ratio <= 2 else 'OVER'}")
 
 
 if __name__ == "__main__":
