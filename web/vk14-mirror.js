@@ -199,7 +199,12 @@
     var pictures = rec.pictures.slice();
     for (r = top; top >= 0 && r <= bottom; ++r) {
       while (pictures.length && pictures[0].y < latticeY(rec, r) + 16) addPicture(words, pictures.shift());
-      rowInto(words, rec, cells, r);
+      // A row is a paragraph of its own; its pieces stand where they are
+      // drawn (placed within the whole mirror, the row itself takes no box).
+      var row = document.createElement('span');
+      row.setAttribute('role', 'paragraph');
+      rowInto(row, rec, cells, r);
+      if (row.childNodes.length) words.appendChild(row);
       words.appendChild(lineEnd('\n'));
     }
     pictures.forEach(function (p) { addPicture(words, p); });

@@ -1,9 +1,9 @@
 // The web page's text mirror in headless chromium, against the headless
 // host's text shots of the same screens (EXPECTED_DIR/menu.json, help1.json,
-// help2.json): the accessibility tree holds the title as a heading and the
-// links as links; a click on a link's words in the mirror's place (which
-// reaches the canvas) and the activation of the DOM link (as a screen
-// reader does it) open the same page; PgDn puts page 2 and its first line
+// help2.json): the accessibility tree holds the title as a heading, the
+// rows as paragraphs and the links as links; a click on a link's words in
+// the mirror's place (which reaches the canvas) and the activation of the
+// DOM link (as a screen reader does it) open the same page; PgDn puts page 2 and its first line
 // into the live region; a selection over the mirror is the page's text;
 // F8 switches reading aloud.
 //   node mirror-test.js URL EXPECTED_DIR PROFILE_DIR
@@ -71,6 +71,9 @@ const wordsOf = (page) => page.evaluate(() => {
       .map((n) => (n.name && n.name.value || '').trim());
     check('headings in the accessibility tree', named('heading'), [titleOf(menu)]);
     check('links in the accessibility tree', named('link'), menu.links.map((l) => l.text.trim()));
+    const rows = menu.text.split('\n\n').slice(1).join('\n\n').split('\n').filter((l) => l.trim());
+    check('paragraphs in the accessibility tree (one a row, and the page field)', named('paragraph').length,
+      rows.length + menu.fields.filter((f) => f.name !== 'title').length);
 
     // The help link: clicked where its words are (the mirror lets the click
     // through to the canvas), and activated as a DOM link.
