@@ -1,11 +1,16 @@
 #!/bin/sh
 # The reader's web page in headless chromium (tests/web/web-test.js) against
-# the headless host running the same steps (tests/web/steps-*.vks): every
-# screen equal pixel for pixel, a Hungarian search typed in the browser
-# finds its hits, a bookmark survives a reload, the F2 export arrives as a
-# download with the headless export's bytes, the console lines match.
-# Prints the page's figures: transferred size (gzip), the time to the logo's
-# first frame, the tab's main-thread share while idle on a page.
+# the headless host running the same steps (tests/web/*.vks): every screen
+# equal pixel for pixel at a desktop's keyboard and on a phone's touch
+# screen (the bar, swipes, the text field), a Hungarian search finds its
+# hits, a bookmark survives a reload and a move to a fresh browser as a
+# settings file, the F2 export arrives as a download with the headless
+# export's bytes, the console lines match, the page opens offline after one
+# visit, is installable, and fits every window with classic scrollbars.
+# Prints the page's figures, each with the limit it must keep: transferred
+# size (gzip), the time to the logo's first frame, the main thread's share
+# idle on a page and on a hidden page, a page turn's main-thread time, the
+# volume step's latency.
 #   WEB_NATIVE_BUILD  native build with vk14 (default build/release)
 #   WEB_KEEP=1        keep the work folder (screens, downloads) for a look
 set -eu
@@ -30,8 +35,8 @@ trap cleanup EXIT INT TERM
 
 # 1. The headless host: the same steps, the reference screens and files.
 H="$WORK/headless"
-mkdir -p "$H/run" "$H/nohit" "$H/kiment" "$WORK/expected"
-for d in "$H/run" "$H/nohit" "$H/kiment"; do
+mkdir -p "$H/run" "$H/nohit" "$H/kiment" "$H/phone" "$WORK/expected"
+for d in "$H/run" "$H/nohit" "$H/kiment" "$H/phone"; do
   cp "$NATIVE/VK#14.DAT" "$NATIVE"/*.MOD "$NATIVE"/*.S3M "$d/"
 done
 ls "$H/run" >"$WORK/issue-files.txt"
@@ -40,6 +45,8 @@ for n in 1 2; do
     --drive-c drive_c NOANIM >"$H/console-$n.txt")
 done
 (cd "$H/nohit" && "$NATIVE/vk14" --headless --play "$ROOT/tests/web/nohit.vks" --shots "$WORK/expected" \
+  --drive-c drive_c NOANIM >/dev/null)
+(cd "$H/phone" && "$NATIVE/vk14" --headless --play "$ROOT/tests/web/phone.vks" --shots "$WORK/expected" \
   --drive-c drive_c NOANIM >/dev/null)
 (cd "$H/kiment" && "$NATIVE/vk14" --headless --drive-c drive_c KIMENT >/dev/null)
 
@@ -59,6 +66,8 @@ R="$WORK/web/result.json"
 field() { python3 -c "import json,sys; r=json.load(open('$R')); print($1)"; }
 check "exit code" "$(field 'r.get("exit_code")')" 0
 check "screens that differ from the headless run" "$(field '" ".join(sorted(r["differing"])) or "none"')" none
+check "problems" "$(field '"; ".join(r["problems"]) or "none"')" none
+check "installability errors" "$(field '" ".join(r.get("installability_errors", ["not checked"])) or "none"')" none
 # The search found its hits: its results are not the screen of no results.
 if compare -metric AE "$WORK/expected/search.png" "$WORK/expected/search-nohit.png" null: >/dev/null 2>&1; then
   echo "ci-web: the search found nothing"; fail=1
@@ -90,12 +99,25 @@ if bad or len(z.namelist()) != len(want):
 PY
 check "console lines of the second visit" "$(cat "$WORK/web/console-2.txt")" "$(cat "$H/console-2.txt")"
 
-# 4. The figures.
+# 4. The figures, each within its limit (the limits catch a page gone
+# wrong, such as a busy-polling wait or a full repaint per frame; the goals
+# are the bench report's).
 gz() { cat "$@" | gzip -9 | wc -c; }
-code_gz=$(cd build/web && gz vk14.wasm vk14.js vk14-page.js index.html)
-data_gz=$(cd build/web && gz 'VK#14.DAT' *.MOD *.S3M)
-echo "ci-web: transferred (gzip -9): code $((code_gz / 1024)) KB, data $((data_gz / 1024)) KB"
-echo "ci-web: logo's first frame $(field 'r["figures"]["logo_first_frame_ms"]') ms after the page's start;" \
-  "main thread idle on a page $(field 'r["figures"]["idle_main_thread_percent"]') %"
+first_gz=$(cd build/web && gz vk14.wasm vk14.js vk14-page.js vk14-controls.js vk14-audio.js vk14-mirror.js vk14-page.css index.html 'VK#14.DAT')
+music_gz=$(cd build/web && gz *.MOD *.S3M)
+total_kb=$(( (first_gz + music_gz) / 1024 ))
+echo "ci-web: transferred (gzip -9): before the first frame $((first_gz / 1024)) KB, the music $((music_gz / 1024)) KB (limit 2048 KB in all)"
+[ "$total_kb" -lt 2048 ] || { echo "ci-web: the page transfers $total_kb KB"; fail=1; }
+served=$(cd build/web && ls | tr '\n' ' ')
+case "$served" in *cmake*|*.log*) echo "ci-web: build/web holds build debris: $served"; fail=1 ;; esac
+limit() {  # name, figure, limit, unit
+  echo "ci-web: $1 $2 $4 (limit $3)"
+  python3 -c "import sys; v=float('$2'); sys.exit(0 if 0 <= v <= $3 else 1)" || { echo "ci-web: $1 out of its limit"; fail=1; }
+}
+limit "logo's first frame after the page's start" "$(field 'r["figures"]["logo_first_frame_ms"]')" 15000 ms
+limit "main thread idle on a page" "$(field 'r["figures"]["idle_main_thread_percent"]')" 3 %
+limit "main thread on a hidden page" "$(field 'r["figures"]["hidden_main_thread_percent"]')" 3 %
+limit "a page turn's main-thread time" "$(field 'r["figures"]["page_turn_main_thread_ms"]')" 30 ms
+limit "a volume step's way to the ear" "$(field 'r["figures"]["volume_latency_ms"]')" 120 ms
 [ "$fail" = 0 ] && echo "ci-web: ok (exported: $exported)"
 exit "$fail"

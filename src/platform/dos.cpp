@@ -212,6 +212,7 @@ int OpenThroughTemporary(const std::string& host_path, uint32_t permissions, uin
     return err;
   }
   g_dos.replacements[handle] = DosState::Replacement{temp, false};
+  g_dos.writing.insert(handle);
   return kDosOk;
 }
 
@@ -306,6 +307,7 @@ bool DosInIssueFolder(const std::string& host_path) {
 
 int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
   if (!DosNameAllowed(path)) return kDosPathNotFound;
+  if (access == DosAccess::kRead && g_dos.before_read) g_dos.before_read(path);
   const std::string host = DosHostPath(path);
   if (int f = Fault(DosOp::kOpen, host)) return f;
   const bool writing = access != DosAccess::kRead;
@@ -322,7 +324,9 @@ int DosOpen(std::string_view path, DosAccess access, uint16_t& handle) {
   os::File file = os::kNoFile;
   if (const os::Error e = os::Open(host, mode, file); e != os::Error::kOk)
     return e == os::Error::kNotFound ? kDosFileNotFound : kDosAccessDenied;
-  return OpenHandle(file, host, handle);
+  const int err = OpenHandle(file, host, handle);
+  if (err == kDosOk && writing) g_dos.writing.insert(handle);
+  return err;
 }
 
 int DosCreate(std::string_view path, uint16_t& handle) {
@@ -342,7 +346,9 @@ int DosCreate(std::string_view path, uint16_t& handle) {
     // A folder that takes no new names: the old file is rewritten in place.
     os::File file = os::kNoFile;
     if (const os::Error e = os::OpenEmptied(host, file); e != os::Error::kOk) return HostErrorToDos(e);
-    return OpenHandle(file, host, handle);
+    const int err = OpenHandle(file, host, handle);
+    if (err == kDosOk) g_dos.writing.insert(handle);
+    return err;
   }
   if (looked != os::Error::kNotFound) return kDosAccessDenied;
   if (!folder.writable) return kDosAccessDenied;
@@ -477,13 +483,16 @@ int DosClose(uint16_t handle) {
   const std::string path = HandlePath(handle);
   g_dos.handles.erase(handle);
   g_dos.handle_paths.erase(handle);
+  const bool wrote = g_dos.writing.erase(handle) != 0;
   const auto replacement = g_dos.replacements.find(handle);
   if (replacement == g_dos.replacements.end()) {
     if (int f = Fault(DosOp::kClose, path)) {
       os::Close(file);
       return f;
     }
-    return os::Close(file) != os::Error::kOk ? kDosGeneralFailure : kDosOk;
+    if (os::Close(file) != os::Error::kOk) return kDosGeneralFailure;
+    if (wrote && g_dos.changed) g_dos.changed(path, false);
+    return kDosOk;
   }
   // The new content replaces the old file only when all of it reached the
   // disk; otherwise the temporary file goes and the old one stays.
@@ -509,6 +518,7 @@ int DosClose(uint16_t handle) {
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
   NoteEntry(path, true);
+  if (g_dos.changed) g_dos.changed(path, false);
   return kDosOk;
 }
 
@@ -565,6 +575,7 @@ int DosSetAttributes(std::string_view path, uint16_t attributes) {
 
 bool DosExists(std::string_view path) {
   if (!DosNameAllowed(path)) return false;
+  if (g_dos.before_read) g_dos.before_read(path);
   os::Info info;
   return os::GetInfo(DosHostPath(path), info) == os::Error::kOk && info.kind == os::Kind::kFile;
 }
@@ -581,6 +592,7 @@ int DosDelete(std::string_view path) {
   if (os::GetInfo(FolderOf(host), folder) == os::Error::kOk && !folder.writable) return kDosAccessDenied;
   if (os::Remove(host) != os::Error::kOk) return kDosAccessDenied;
   NoteEntry(host, false);
+  if (g_dos.changed) g_dos.changed(host, true);
   return kDosOk;
 }
 
@@ -643,6 +655,7 @@ void DosCloseAll() {
   g_dos.handles.clear();
   g_dos.handle_paths.clear();
   g_dos.replacements.clear();
+  g_dos.writing.clear();
 }
 
 }  // namespace pc

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,10 +84,18 @@ struct DosState {
   // runs (DosBeginBatch); empty and unused outside a batch.
   bool batch = false;
   std::vector<std::string> unsynced_folders;
+  // Handles opened for writing or created: closing one tells the host.
+  std::set<uint16_t> writing;
   // When set and returning non-zero, the operation fails with that code;
   // kDosFaultShortWrite makes a write put half its bytes down and then fail
   // as a full medium does.
   std::function<int(DosOp, std::string_view host_path)> fault;
+  // The host's part in the program's files, for a host whose files live
+  // elsewhere (the web page's): called before a name is looked up for
+  // reading (a file that arrives on demand is fetched there), and after a
+  // written file was closed whole or a file was deleted (its host path).
+  std::function<void(std::string_view dos_path)> before_read;
+  std::function<void(const std::string& host_path, bool deleted)> changed;
 };
 
 DosState& Dos();

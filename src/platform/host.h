@@ -139,4 +139,10 @@ uint64_t TextLayerSerial();
 // a key on it (a host that reads pages aloud says each new one).
 uint64_t TextLayerSettledPageSerial();
 
+// What a prompt of the program takes while it reads typed text (the search
+// prompt and field, the page-jump field): a host without a keyboard of its
+// own brings up one then.
+enum class TextEntry : uint8_t { kNone, kText, kDigits };
+TextEntry PromptTextEntry();
+
 }  // namespace pc

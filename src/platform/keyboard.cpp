@@ -21,6 +21,8 @@ bool KeyBufferFull() { return static_cast<int>(g_keyboard.buffer.size()) >= kKey
 
 bool KeyInBuffer() { return g_keyboard.scan_pending || !g_keyboard.buffer.empty(); }
 
+TextEntry PromptTextEntry() { return g_keyboard.text_entry; }
+
 bool KeyPressed() {
   if (KeyInBuffer()) return true;
   PollHost();

@@ -9,6 +9,7 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input.h"
+#include "platform/keyboard.h"
 #include "reader/search.h"
 #include "platform/text_layer.h"
 #include "session/settings.h"
@@ -174,6 +175,7 @@ void EditSearchField() {
   ShowPointer();
   uint16_t cursor_x = kFieldX;
   bool leave = false;
+  pc::TextEntryScope typing(pc::TextEntry::kText);
   while (!leave) {
     UpdatePointer();
     BlinkFieldCursor(cursor_x, kFieldY, kColourText);
@@ -190,6 +192,7 @@ void EditSearchField() {
     } else if (c == 13) {
       o.Result = true;
       leave = true;
+      pc::Keyboard().text_entry = pc::TextEntry::kNone;
       RunSearch(text);
     } else if (c == 27) {
       leave = true;

@@ -12,6 +12,7 @@
 #include "graphics/pointer.h"
 #include "graphics/text.h"
 #include "input/input.h"
+#include "platform/keyboard.h"
 #include "reader/page.h"
 #include "reader/search_scan.h"
 #include "session/history.h"
@@ -244,24 +245,27 @@ bool SearchPrompt() {
   HidePointer();
   const PString saved = v.TitleBar;
   PString input;
-  for (;;) {
-    ShowTitle(input, true);
-    const uint8_t c = ReadKey();
-    if (c == 13 || c == 27) {
-      if (c == 27) {
-        v.TitleBar = saved;
-        DrawText(kTitleX, kTitleY, kColourYellow, 0, v.TitleBar);
-        ShowPointer();
-        return false;
+  {
+    pc::TextEntryScope typing(pc::TextEntry::kText);
+    for (;;) {
+      ShowTitle(input, true);
+      const uint8_t c = ReadKey();
+      if (c == 13 || c == 27) {
+        if (c == 27) {
+          v.TitleBar = saved;
+          DrawText(kTitleX, kTitleY, kColourYellow, 0, v.TitleBar);
+          ShowPointer();
+          return false;
+        }
+        break;
       }
-      break;
-    }
-    if (c == 0) {
-      ReadKey();
-    } else if (c == 8) {
-      if (!input.empty()) input.pop_back();
-    } else if (c >= 32 && input.size() < 61) {
-      input.push_back(static_cast<char>(c));
+      if (c == 0) {
+        ReadKey();
+      } else if (c == 8) {
+        if (!input.empty()) input.pop_back();
+      } else if (c >= 32 && input.size() < 61) {
+        input.push_back(static_cast<char>(c));
+      }
     }
   }
   ShowTitle(PString(kSearchPrefix) + input, true);

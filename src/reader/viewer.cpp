@@ -10,6 +10,7 @@
 #include "graphics/screen.h"
 #include "graphics/text.h"
 #include "input/input.h"
+#include "platform/keyboard.h"
 #include "platform/clock.h"
 #include "platform/text_layer.h"
 #include "reader/bookmarks.h"
@@ -177,6 +178,7 @@ void PageJumpDialog(ViewerCall& call) {
   v.CurrentPage = 0;
   bool open = true;
   bool jumped = false;
+  pc::TextEntryScope typing(pc::TextEntry::kDigits);
   while (open) {
     ShowJumpField(field);
     uint8_t key = ReadKey();

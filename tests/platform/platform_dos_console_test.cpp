@@ -254,6 +254,49 @@ TEST_F(DosTest, ReplacingAFileKeepsTheOldOneUntilTheCloseSucceeds) {
   }
 }
 
+// A host that keeps the files elsewhere hears of every file written whole
+// (a new one, a replaced one, one rewritten in place) and of every delete,
+// never of a read, a failed replacement or a run ended with the handle open;
+// it is asked before a name is read, so that it can fetch it first.
+TEST_F(DosTest, HostHearsOfWrittenFilesAndIsAskedBeforeReads) {
+  std::vector<std::string> heard, asked;
+  pc::Dos().changed = [&](const std::string& path, bool deleted) {
+    heard.push_back((deleted ? "-" : "+") + fs::path(path).filename().string());
+  };
+  pc::Dos().before_read = [&](std::string_view name) {
+    asked.emplace_back(name);
+    if (name == "LATE.MOD") vktest::WriteWholeFile(dir_ + "/LATE.MOD", "mod");
+  };
+  uint16_t h = 0;
+  uint32_t n = 0;
+  ASSERT_EQ(pc::DosCreate("new.txt", h), pc::kDosOk);
+  ASSERT_EQ(pc::DosWrite(h, "abc", 3, n), pc::kDosOk);
+  EXPECT_TRUE(heard.empty());  // not before the close
+  ASSERT_EQ(pc::DosClose(h), pc::kDosOk);
+  ASSERT_EQ(pc::DosCreate("NEW.TXT", h), pc::kDosOk);  // a replacement
+  ASSERT_EQ(pc::DosClose(h), pc::kDosOk);
+  ASSERT_EQ(pc::DosOpen("NEW.TXT", pc::DosAccess::kReadWrite, h), pc::kDosOk);
+  ASSERT_EQ(pc::DosClose(h), pc::kDosOk);
+  ASSERT_EQ(pc::DosOpen("NEW.TXT", pc::DosAccess::kRead, h), pc::kDosOk);
+  ASSERT_EQ(pc::DosClose(h), pc::kDosOk);
+  pc::Dos().fault = [](pc::DosOp op, std::string_view) { return op == pc::DosOp::kWrite ? 29 : 0; };
+  ASSERT_EQ(pc::DosCreate("NEW.TXT", h), pc::kDosOk);
+  pc::DosWrite(h, "lost", 4, n);
+  EXPECT_NE(pc::DosClose(h), pc::kDosOk);
+  pc::Dos().fault = nullptr;
+  ASSERT_EQ(pc::DosCreate("OPEN.TXT", h), pc::kDosOk);
+  pc::DosCloseAll();
+  ASSERT_EQ(pc::DosDelete("new.txt"), pc::kDosOk);
+  EXPECT_EQ(heard, (std::vector<std::string>{"+NEW.TXT", "+NEW.TXT", "+NEW.TXT", "-NEW.TXT"}));
+
+  EXPECT_TRUE(pc::DosExists("LATE.MOD"));
+  EXPECT_EQ(pc::DosOpen("LATE.MOD", pc::DosAccess::kRead, h), pc::kDosOk);
+  pc::DosClose(h);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "LATE.MOD"), 2);
+  pc::Dos().changed = nullptr;
+  pc::Dos().before_read = nullptr;
+}
+
 TEST_F(DosTest, SharedLocksGoTogetherAnExclusiveOneAlone) {
   vktest::WriteWholeFile(dir_ + "/VK#14.DAT", "data");
   uint16_t first = 0, second = 0;

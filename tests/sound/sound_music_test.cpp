@@ -139,6 +139,26 @@ TEST_F(MusicRig, VolumeZeroKeepsTheModuleRunning) {
   EXPECT_EQ(Mix(44100), std::vector<int16_t>(straight.begin() + 2 * 44100, straight.end()));
 }
 
+// A host that applies the volume itself (the web page's worklet) gets the
+// music at full volume whatever the program sets; the program still reads
+// its own volume back.
+TEST_F(MusicRig, HostThatAppliesTheVolumeGetsFullVolume) {
+  Boot();
+  StartSound();
+  vk::Music().MusicVolume = 64;
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  const std::vector<int16_t> straight = Mix(44100);
+  pc::SoundHostAppliesVolume(true);
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  vk::SetMusicVolume(10);
+  EXPECT_EQ(Mix(44100), straight);
+  EXPECT_EQ(pc::SoundMasterVolume(), 10);
+  pc::SoundHostAppliesVolume(false);
+  ASSERT_TRUE(Play("VK#14_01.MOD"));
+  vk::SetMusicVolume(10);
+  EXPECT_LT(Rms(Mix(44100)), Rms(straight) / 4);
+}
+
 // The sound is mixed a second ahead, so the stream a device hears must not
 // depend on how it asks for it, and what changes the music must not wait
 // for that second to run out: a volume step lands in the next buffer, a

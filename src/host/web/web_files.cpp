@@ -2,15 +2,14 @@
 
 #include <dirent.h>
 #include <emscripten.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <set>
 
 #include "format/issue_names.h"
 #include "format/le.h"
@@ -32,14 +31,31 @@ EM_JS(void, vk14_download, (const char* name, const uint8_t* bytes, int length),
   if (Module.vk14Download) Module.vk14Download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
 });
 
-// The file's last change in milliseconds (the file system keeps them; stat
-// gives whole seconds only).
-EM_JS(double, vk14_mtime_ms, (const char* path), {
-  try {
-    return FS.lstat(UTF8ToString(path)).mtime.getTime();
-  } catch (e) {
-    return 0;
+// Whether the page fetches this file of the run folder on demand (and has
+// not yet): then it is fetched now, the program waiting meanwhile.
+EM_JS(int, vk14_is_lazy, (const char* name), {
+  var lazy = Module.vk14Lazy || [];
+  var wanted = UTF8ToString(name).toUpperCase();
+  for (var i = 0; i < lazy.length; ++i) {
+    if (lazy[i].toUpperCase() == wanted) return 1;
   }
+  return 0;
+});
+
+EM_JS(void, vk14_fetch, (const char* name), {
+  var wanted = UTF8ToString(name).toUpperCase();
+  var lazy = Module.vk14Lazy || [];
+  var real = null;
+  for (var i = 0; i < lazy.length; ++i) {
+    if (lazy[i].toUpperCase() == wanted) real = lazy.splice(i, 1)[0];
+  }
+  Asyncify.handleSleep(function(wakeUp) {
+    if (!real || !Module.vk14Fetch) {
+      wakeUp();
+      return;
+    }
+    Module.vk14Fetch(real).then(function() { wakeUp(); });
+  });
 });
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
@@ -122,80 +138,81 @@ bool IsKeptFileName(const std::string& name) {
 
 void WebFiles::Start(std::vector<std::string> roots) {
   roots_ = std::move(roots);
-  initial_.clear();
-  for (const std::string& root : roots_) Scan(root, 0, initial_);
-  seen_ = initial_;
-}
-
-void WebFiles::Scan(const std::string& dir, int depth, std::map<std::string, Seen>& out) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
-  while (dirent* entry = readdir(d)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string path = dir + "/" + name;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      if (depth < 3) Scan(path, depth + 1, out);
-      continue;
+  // The files there now are the issue's: never offered (the search writes
+  // its results into the data file).
+  for (const std::string& root : roots_) {
+    if (DIR* d = opendir(root.c_str())) {
+      while (dirent* entry = readdir(d)) issue_.insert(RealPath(root + "/" + entry->d_name));
+      closedir(d);
     }
-    if (!S_ISREG(st.st_mode)) continue;
-    out[path] = Seen{static_cast<uint64_t>(st.st_size), vk14_mtime_ms(path.c_str())};
   }
-  closedir(d);
+  pc::Dos().changed = [this](const std::string& path, bool deleted) { Changed(path, deleted); };
+  pc::Dos().before_read = [](std::string_view dos_path) {
+    const std::string name(dos_path);
+    if (name.find_first_of(":\\") == std::string::npos && vk14_is_lazy(name.c_str()))
+      vk14_fetch(name.c_str());
+  };
 }
 
-void WebFiles::Check() {
-  std::set<std::string> open;
-  for (const auto& [handle, path] : pc::Dos().handle_paths) open.insert(RealPath(path));
-  std::map<std::string, Seen> now;
-  for (const std::string& root : roots_) Scan(root, 0, now);
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> written;
-  for (const auto& [path, seen] : now) {
-    if (open.count(RealPath(path)) != 0) continue;
-    const std::string name = BaseName(path);
-    const bool kept = IsKeptFileName(name);
-    if (!kept && initial_.count(path) != 0) continue;
-    auto before = seen_.find(path);
-    if (before != seen_.end() && before->second.size == seen.size && before->second.mtime_ms == seen.mtime_ms)
-      continue;
-    std::vector<uint8_t> bytes = ReadAll(path);
-    if (kept) {
-      vk14_store(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+WebFiles::~WebFiles() {
+  pc::Dos().changed = nullptr;
+  pc::Dos().before_read = nullptr;
+}
+
+void WebFiles::Changed(const std::string& path, bool deleted) {
+  const std::string real = RealPath(path);
+  bool inside = false;
+  for (const std::string& root : roots_) inside = inside || real.rfind(RealPath(root) + "/", 0) == 0;
+  if (!inside) return;
+  if (IsKeptFileName(BaseName(real))) {
+    if (deleted) {
+      vk14_unstore(real.c_str());
     } else {
-      written.emplace_back(name, std::move(bytes));
+      const std::vector<uint8_t> bytes = ReadAll(real);
+      vk14_store(real.c_str(), bytes.data(), static_cast<int>(bytes.size()));
     }
-    seen_[path] = seen;
+    return;
   }
+  if (issue_.count(real) != 0) return;
+  if (deleted) {
+    written_.erase(std::remove(written_.begin(), written_.end(), real), written_.end());
+    return;
+  }
+  if (std::find(written_.begin(), written_.end(), real) == written_.end()) written_.push_back(real);
+  fresh_write_ = true;
+}
+
+void WebFiles::Offer(uint64_t now_us, bool now) {
+  // A write since the last look starts the quiet time anew.
+  constexpr uint64_t kQuietUs = 400'000;
+  if (fresh_write_) {
+    fresh_write_ = false;
+    last_write_us_ = now_us;
+  }
+  if (written_.empty() || (!now && now_us - last_write_us_ < kQuietUs)) return;
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> written;
+  for (const std::string& path : written_) written.emplace_back(BaseName(path), ReadAll(path));
+  written_.clear();
   // One file as it is; several at once (an article with its pictures, the
   // whole issue) in one archive, as a browser lets a page start only a few
   // downloads by itself.
   if (written.size() == 1) {
     vk14_download(written[0].first.c_str(), written[0].second.data(),
                   static_cast<int>(written[0].second.size()));
-  } else if (written.size() > 1) {
-    // Named after its article, or after the issue when it holds several.
-    std::string zip_name = "VORNIKAL14.ZIP";
-    int texts = 0;
-    for (const auto& file : written) {
-      const std::string& name = file.first;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".TXT") == 0 && ++texts == 1) {
-        zip_name = name.substr(0, name.size() - 4) + ".ZIP";
-      }
-    }
-    if (texts > 1) zip_name = "VORNIKAL14.ZIP";
-    const std::vector<uint8_t> zip = StoredZip(written);
-    vk14_download(zip_name.c_str(), zip.data(), static_cast<int>(zip.size()));
+    return;
   }
-  for (auto it = seen_.begin(); it != seen_.end();) {
-    if (now.count(it->first) == 0) {
-      if (IsKeptFileName(BaseName(it->first))) vk14_unstore(it->first.c_str());
-      it = seen_.erase(it);
-    } else {
-      ++it;
+  // Named after its article, or after the issue when it holds several.
+  std::string zip_name = "VORNIKAL14.ZIP";
+  int texts = 0;
+  for (const auto& file : written) {
+    const std::string& name = file.first;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".TXT") == 0 && ++texts == 1) {
+      zip_name = name.substr(0, name.size() - 4) + ".ZIP";
     }
   }
+  if (texts > 1) zip_name = "VORNIKAL14.ZIP";
+  const std::vector<uint8_t> zip = StoredZip(written);
+  vk14_download(zip_name.c_str(), zip.data(), static_cast<int>(zip.size()));
 }
 
 }  // namespace host

@@ -2,11 +2,12 @@
 // memory). The settings files are kept in the browser's IndexedDB so that
 // bookmarks, brightness and the sound set-up survive a reload; every other
 // file the program writes (an article export, KIMENT's texts and their
-// pictures) is offered as a download, byte for byte.
+// pictures) is offered as a download, byte for byte. The modules are not
+// in memory at the start: each is fetched when the program first opens it.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,22 +16,26 @@ namespace host {
 
 class WebFiles {
  public:
-  // Remembers what is there now (the issue's files): never offered.
+  // Hears of the files the program writes and deletes in these folders
+  // from now on (the DOS layer tells where the program closes them: the
+  // settings files too, which the program writes whenever they change), and
+  // fetches the page's files that come on demand (the modules) when the
+  // program first looks for them.
   void Start(std::vector<std::string> roots);
-  // Stores changed settings files (the program writes them whenever they
-  // change) and offers other files written since (and closed) as downloads.
-  void Check();
+  ~WebFiles();
+  // Offers the files written since the last offer, once the program has
+  // written none for a moment (an article with its pictures arrives as one
+  // archive); `now` offers them at once.
+  void Offer(uint64_t now_us, bool now = false);
 
  private:
-  struct Seen {
-    uint64_t size = 0;
-    double mtime_ms = 0;
-  };
-  void Scan(const std::string& dir, int depth, std::map<std::string, Seen>& out);
+  void Changed(const std::string& path, bool deleted);
 
   std::vector<std::string> roots_;
-  std::map<std::string, Seen> initial_;
-  std::map<std::string, Seen> seen_;
+  std::set<std::string> issue_;
+  std::vector<std::string> written_;  // host paths, in order of their close
+  uint64_t last_write_us_ = 0;
+  bool fresh_write_ = false;
 };
 
 // A ZIP archive of the files as they are (stored, not compressed).

@@ -12,6 +12,8 @@
 #include "host/keys.h"
 #include "host/viewport.h"
 #include "host/web/web_text.h"
+#include "host/web/web_audio.h"
+#include "platform/soundlib/soundlib.h"
 #include "platform/host.h"
 
 namespace host {
@@ -19,19 +21,15 @@ namespace host {
 namespace {
 
 // A poll that finds nothing waits for the next event this long at first;
-// after a quiet while (no event, no sleep, no drawing) longer, up to the
-// longest wait, as fine as the program's own 18.2 Hz ticks. The short waits
-// last long enough for a program that polls several times a loop to look at
-// a press before the release held behind it is due.
-constexpr IdlePolicy kIdlePolicy{8'000, 50'000, 24};
-// After input, the page's look at the files (settings, exports).
-constexpr uint64_t kAfterInputForUs = 3'000'000;
-constexpr uint64_t kAfterInputEveryUs = 100'000;
+// after a quiet while (no event, no sleep, no drawing) twice as long at
+// every further quiet poll, up to a second as in the window: every event
+// of the page and every real deadline end the wait sooner, hidden page or
+// not. The short waits last long enough for a program that polls several
+// times a loop to look at a press before the release held behind it is due.
+constexpr IdlePolicy kIdlePolicy{8'000, 1'000'000, 24};
 // How long a pressed button is held before the events after it (its
 // release) are delivered: as the headless host does.
 constexpr uint64_t kPressHoldUs = 100'000;
-// A touch moves the pointer this long before it presses.
-constexpr uint64_t kTouchMoveUs = 50'000;
 
 WebHost* g_host = nullptr;
 
@@ -58,46 +56,50 @@ EM_JS(void, vk14_wake, (), {
   if (Module.vk14Wake) Module.vk14Wake();
 });
 
-// The canvas: its backing store is the on-screen box in device pixels, its
-// CSS size that box in page pixels. The frame's changed rows go into a
-// canvas of the frame's size; from there an exact nearest-neighbour upscale
-// by whole factors (the stage) and, only when the stage is not the box
-// itself, a smooth fit into the box.
+// The canvas: its CSS size is the on-screen box (in page pixels); its
+// backing store the frame itself where the box is a whole multiple of it
+// (the browser's compositor scales it by that whole factor, pixel for
+// pixel) or where no whole upscale fits, else the stage (the frame upscaled
+// by whole factors, nearest-neighbour), which the browser then fits smoothly
+// into the box. Only the frame's changed rows are drawn.
 EM_JS(void, vk14_present,
       (const uint8_t* rgba, int width, int height, int top, int bottom, int stage_w, int stage_h), {
         var screen = document.getElementById('screen');
         var v = Module.vk14Layout;
         if (!screen || !v) return;
-        var src = Module.vk14Source;
-        if (!src || src.width != width || src.height != height) {
-          src = Module.vk14Source = document.createElement('canvas');
-          src.width = width;
-          src.height = height;
+        var exact = stage_w == v.w && stage_h == v.h;
+        var direct = exact || (stage_w == width && stage_h == height);
+        var bw = direct ? width : stage_w, bh = direct ? height : stage_h;
+        if (screen.width != bw || screen.height != bh || !v.ctx) {
+          screen.width = bw;
+          screen.height = bh;
+          v.ctx = screen.getContext('2d');
           top = 0;
           bottom = height;
         }
-        if (bottom > top) {
-          var rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, (bottom - top) * width * 4);
-          src.getContext('2d').putImageData(new ImageData(rows, width, bottom - top), 0, top);
-        }
-        var ctx = screen.getContext('2d');
-        if (stage_w == v.w && stage_h == v.h) {
-          ctx.imageSmoothingEnabled = false;
-          ctx.drawImage(src, 0, 0, v.w, v.h);
-        } else {
-          var mid = Module.vk14Stage;
-          if (!mid || mid.width != stage_w || mid.height != stage_h) {
-            mid = Module.vk14Stage = document.createElement('canvas');
-            mid.width = stage_w;
-            mid.height = stage_h;
+        var rendering = exact ? 'pixelated' : 'auto';
+        if (screen.style.imageRendering != rendering) screen.style.imageRendering = rendering;
+        var src = screen;
+        if (!direct) {
+          src = Module.vk14Source;
+          if (!src || src.width != width || src.height != height) {
+            src = Module.vk14Source = document.createElement('canvas');
+            src.width = width;
+            src.height = height;
+            top = 0;
+            bottom = height;
           }
-          var mctx = mid.getContext('2d');
-          mctx.imageSmoothingEnabled = false;
-          mctx.drawImage(src, 0, 0, stage_w, stage_h);
-          ctx.imageSmoothingEnabled = true;
-          ctx.imageSmoothingQuality = 'high';
-          ctx.drawImage(mid, 0, 0, v.w, v.h);
         }
+        Module.vk14FrameCanvas = src;
+        if (bottom <= top) return;
+        var rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, (bottom - top) * width * 4);
+        src.getContext('2d').putImageData(new ImageData(rows, width, bottom - top), 0, top);
+        if (!direct) {
+          var sy = bh / height;
+          v.ctx.imageSmoothingEnabled = false;
+          v.ctx.drawImage(src, 0, top, width, bottom - top, 0, top * sy, bw, (bottom - top) * sy);
+        }
+        if (Module.vk14Screen) Module.vk14Screen(top, bottom);
         // The first picture of the graphics mode (the logo), for the page's figures.
         if (!Module.vk14LogoMs && width == 640) {
           for (var i = 0; i < width * height * 4; i += 4 * 61) {
@@ -115,7 +117,7 @@ EM_JS(void, vk14_room, (int* width, int* height, double* ratio), {
   var r = window.devicePixelRatio || 1;
   var room = document.getElementById('room');
   var w = room ? room.clientWidth : window.innerWidth;
-  var h = window.innerHeight;
+  var h = room ? room.clientHeight : window.innerHeight;
   HEAP32[width >> 2] = Math.max(1, Math.floor(w * r));
   HEAP32[height >> 2] = Math.max(1, Math.floor(h * r));
   HEAPF64[ratio >> 3] = r;
@@ -124,9 +126,8 @@ EM_JS(void, vk14_room, (int* width, int* height, double* ratio), {
 EM_JS(void, vk14_set_layout, (int x, int y, int w, int h, double ratio), {
   var screen = document.getElementById('screen');
   if (!screen) return;
-  Module.vk14Layout = {x : x, y : y, w : w, h : h};
-  if (screen.width != w) screen.width = w;
-  if (screen.height != h) screen.height = h;
+  var old = Module.vk14Layout || {};
+  Module.vk14Layout = {x : x, y : y, w : w, h : h, ctx : old.ctx};
   screen.style.width = (w / ratio) + 'px';
   screen.style.height = (h / ratio) + 'px';
 });
@@ -143,68 +144,15 @@ EM_JS(void, vk14_canvas_rect, (double* out), {
 
 EM_JS(int, vk14_page_hidden, (), { return document.hidden ? 1 : 0; });
 
+// The page's fullscreen (the whole page, so that the picture keeps its own
+// box and the pointer maps through it).
 EM_JS(void, vk14_toggle_fullscreen, (), {
-  var screen = document.getElementById('screen');
-  if (document.fullscreenElement)
-    document.exitFullscreen();
-  else if (screen && screen.requestFullscreen)
-    screen.requestFullscreen();
+  if (window.vk14Page && window.vk14Page.toggleFullscreen) window.vk14Page.toggleFullscreen();
 });
 
-// Web Audio: a script processor pulls the sound library's mixing. An
-// audio context made before the user touched the page starts suspended; the
-// next key or click (the sound set-up's Enter at the first start) resumes it.
-EM_JS(int, vk14_audio_open, (int rate_hz, int buffer_frames), {
-  try {
-    var AC = window.AudioContext || window.webkitAudioContext;
-    if (!AC) return 0;
-    var ctx;
-    try {
-      ctx = new AC({sampleRate : rate_hz, latencyHint : 'interactive'});
-    } catch (e) {
-      ctx = new AC();
-    }
-    var node = ctx.createScriptProcessor(buffer_frames, 0, 2);
-    node.onaudioprocess = function(ev) {
-      var left = ev.outputBuffer.getChannelData(0);
-      var right = ev.outputBuffer.getChannelData(1);
-      var n = left.length;
-      var ptr = Module._vk14_web_mix(n);
-      if (!ptr) {
-        left.fill(0);
-        right.fill(0);
-        return;
-      }
-      var s = HEAP16.subarray(ptr >> 1, (ptr >> 1) + 2 * n);
-      for (var i = 0; i < n; ++i) {
-        left[i] = s[2 * i] / 32768;
-        right[i] = s[2 * i + 1] / 32768;
-      }
-    };
-    node.connect(ctx.destination);
-    Module.vk14Audio = {ctx : ctx, node : node};
-    if (!Module.vk14AudioGesture) {
-      Module.vk14AudioGesture = function() {
-        var a = Module.vk14Audio;
-        if (a && a.ctx.state == 'suspended') a.ctx.resume();
-      };
-      [ 'keydown', 'mousedown', 'touchstart' ].forEach(
-          function(type) { document.addEventListener(type, Module.vk14AudioGesture, true); });
-    }
-    if (ctx.state == 'suspended') ctx.resume();
-    return ctx.sampleRate;
-  } catch (e) {
-    return 0;
-  }
-});
-
-EM_JS(void, vk14_audio_close, (), {
-  var a = Module.vk14Audio;
-  if (!a) return;
-  Module.vk14Audio = null;
-  a.node.onaudioprocess = null;
-  a.node.disconnect();
-  a.ctx.close();
+// The prompt that reads text now: "text", "digits" or "".
+EM_JS(void, vk14_typing, (int kind), {
+  if (Module.vk14Typing) Module.vk14Typing(kind == 1 ? 'text' : kind == 2 ? 'digits' : "");
 });
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
@@ -245,33 +193,13 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   return EM_TRUE;
 }
 
-// A finger is the left button: down where it touches, up where it leaves.
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
-  auto* self = static_cast<WebHost*>(user);
-  if (e->numTouches < 1) return EM_FALSE;
-  const EmscriptenTouchPoint& t = e->touches[0];
-  int x = 0, y = 0;
-  self->PointerToScreen(t.clientX, t.clientY, x, y);
-  self->Queue({WebHost::Event::Kind::kMove, 0, 0, x, y});
-  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-    // The pointer comes to the finger first, as a mouse moves before it
-    // clicks: the program sees what lies under it before the press.
-    self->Queue({WebHost::Event::Kind::kPause});
-    self->Queue({WebHost::Event::Kind::kButton, 0, 0, x, y, 0, true});
-  }
-  if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-    self->Queue({WebHost::Event::Kind::kButton, 0, 0, x, y, 0, false});
-  }
-  return EM_TRUE;
-}
-
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
   static_cast<WebHost*>(user)->Relayout();
   return EM_FALSE;
 }
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent*, void* user) {
-  static_cast<WebHost*>(user)->Relayout();
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  static_cast<WebHost*>(user)->SetHidden(e->hidden != 0);
   return EM_FALSE;
 }
 
@@ -285,14 +213,11 @@ WebHost::~WebHost() {
 }
 
 void WebHost::Start() {
+  hidden_ = vk14_page_hidden() != 0;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnKeyDown);
   emscripten_set_mousedown_callback("#screen", this, EM_TRUE, OnMouse);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
-  emscripten_set_touchstart_callback("#screen", this, EM_TRUE, OnTouch);
-  emscripten_set_touchmove_callback("#screen", this, EM_TRUE, OnTouch);
-  emscripten_set_touchend_callback("#screen", this, EM_TRUE, OnTouch);
-  emscripten_set_touchcancel_callback("#screen", this, EM_TRUE, OnTouch);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
   Relayout();
@@ -345,7 +270,6 @@ void WebHost::Pump() {
     switch (event.kind) {
       case Event::Kind::kKey: pc::PushKey(pc::BiosKey{event.scan, event.ascii}); break;
       case Event::Kind::kMove: pc::HostMouseMove(event.x, event.y); break;
-      case Event::Kind::kPause: hold_until_us_ = now_us + kTouchMoveUs; break;
       case Event::Kind::kButton:
         pc::HostMouseMove(event.x, event.y);
         pc::HostMouseButton(event.button, event.down);
@@ -355,35 +279,34 @@ void WebHost::Pump() {
         break;
     }
   }
-  if (delivered > 0) {
-    active_since_idle_ = true;
-    after_input_until_us_ = now_us + kAfterInputForUs;
-    next_after_input_us_ = 0;
-  }
+  if (delivered > 0) active_since_idle_ = true;
   events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(delivered));
-  if (TakeFrame(pacer_, NowUs(), pc::ScreenSerial(), vk14_page_hidden() == 0) != Present::kNo) Present();
+  if (audio_open_ && pc::SoundMasterVolume() != audio_volume_) {
+    audio_volume_ = pc::SoundMasterVolume();
+    SetWebAudioVolume(audio_volume_);
+  }
+  if (pc::PromptTextEntry() != text_entry_) {
+    text_entry_ = pc::PromptTextEntry();
+    vk14_typing(static_cast<int>(text_entry_));
+  }
+  // A hidden page draws nothing; the screen as it stands goes out when the
+  // page shows again (a forced frame).
+  if (TakeFrame(pacer_, NowUs(), pc::ScreenSerial(), !hidden_) != Present::kNo) Present();
 }
 
 void WebHost::Idle(PollKind kind) {
   if (kind == PollKind::kKeyboard) PublishTextLayer();
-  // What the user started (an export, a bookmark) may finish a while after
-  // the input: look a few times a second for the next seconds.
-  const bool looking = after_input_ && NowUs() < after_input_until_us_;
-  if (looking && NowUs() >= next_after_input_us_) {
-    next_after_input_us_ = NowUs() + kAfterInputEveryUs;
-    after_input_();
-  }
+  if (idle_hook_) idle_hook_();
   IdleFacts facts;
   facts.now_us = NowUs();
   facts.screen_serial = pc::ScreenSerial();
   facts.input = pc::InputNotYetRead();
-  facts.frame_waits = FramePending(pacer_, facts.screen_serial) && vk14_page_hidden() == 0;
+  facts.frame_waits = FramePending(pacer_, facts.screen_serial) && !hidden_;
   facts.frame_due_us = FrameDueUs(pacer_);
   facts.active_since_idle = active_since_idle_;
   active_since_idle_ = false;
   // Held events are due when their hold ends.
   if (!events_.empty()) facts.host_due_us = hold_until_us_;
-  if (looking) facts.host_due_us = std::min(facts.host_due_us.value_or(UINT64_MAX), next_after_input_us_);
   // Even a program at work yields to the browser here: the page draws and
   // takes its events only then.
   const uint64_t wait_us = PlanIdleWait(idle_, kIdlePolicy, facts);
@@ -410,18 +333,24 @@ void WebHost::Present() {
                v.stage_w, v.stage_h);
 }
 
+void WebHost::SetHidden(bool hidden) {
+  hidden_ = hidden;
+  if (!hidden) Relayout();
+}
+
 bool WebHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) {
   CloseAudio();
-  // A script processor takes a power of two of at least 256 frames; 2048
-  // keeps the page's own pauses (drawing, decoding) from breaking the sound.
-  const int frames = 2048;
-  const int rate = vk14_audio_open(audio_format.rate_hz, frames);
+  const int frames = kWebAudioChunkFrames;
+  const int rate = OpenWebAudio(audio_format.rate_hz);
   if (rate <= 0) return false;
   audio_callback_ = callback;
   audio_user_ = user;
   audio_open_ = true;
   audio_paused_ = true;
   audio_format.rate_hz = rate;
+  // The worklet applies the volume as the frames go out.
+  pc::SoundHostAppliesVolume(true);
+  audio_volume_ = -1;
   audio_format.channels = 2;
   audio_format.buffer_frames = frames;
   audio_buffer_.assign(static_cast<size_t>(frames) * 2, 0);
@@ -429,7 +358,8 @@ bool WebHost::OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback,
 }
 
 const int16_t* WebHost::Mix(int frames) {
-  if (!audio_open_ || audio_paused_ || audio_callback_ == nullptr || frames <= 0) return nullptr;
+  if (!audio_open_ || audio_paused_ || audio_callback_ == nullptr || frames <= 0 || !pc::SoundPlaying())
+    return nullptr;
   if (audio_buffer_.size() < static_cast<size_t>(frames) * 2)
     audio_buffer_.assign(static_cast<size_t>(frames) * 2, 0);
   std::fill(audio_buffer_.begin(), audio_buffer_.begin() + frames * 2, int16_t{0});
@@ -439,14 +369,30 @@ const int16_t* WebHost::Mix(int frames) {
 
 void WebHost::PauseAudio(bool paused) { audio_paused_ = paused; }
 
+void WebHost::UnlockAudio() {
+  if (audio_open_) FlushWebAudio();
+}
+
 void WebHost::CloseAudio() {
   if (!audio_open_) return;
   audio_open_ = false;
   audio_callback_ = nullptr;
-  vk14_audio_close();
+  CloseWebAudio();
 }
 
 }  // namespace host
+
+// The page's own pointer events (a finger on the screen, which the page
+// turns into taps, drags and swipes) in screen pixels: 0 a move, 1 the left
+// button down, 2 up.
+extern "C" EMSCRIPTEN_KEEPALIVE void vk14_web_pointer(int kind, int x, int y) {
+  if (host::g_host == nullptr) return;
+  x = std::clamp(x, 0, 639);
+  y = std::clamp(y, 0, 479);
+  using Kind = host::WebHost::Event::Kind;
+  if (kind == 0) host::g_host->Queue({Kind::kMove, 0, 0, x, y});
+  if (kind == 1 || kind == 2) host::g_host->Queue({Kind::kButton, 0, 0, x, y, 0, kind == 1});
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* vk14_web_mix(int frames) {
   return host::g_host != nullptr ? host::g_host->Mix(frames) : nullptr;

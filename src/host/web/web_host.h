@@ -1,8 +1,11 @@
 // The reader in a web page: the screen of the current mode drawn into a
-// canvas with crisp scaling and the mode's aspect, PC keyboard codes from the
-// page's key events, mouse and touch in screen pixels, Web Audio fed by the
-// sound library's mixing. The program's waiting loops stay as they are: a
-// wait yields to the browser (Asyncify) until the next event or deadline.
+// canvas with crisp scaling and the mode's aspect (only the rows that
+// changed), PC keyboard codes from the page's key events, mouse (and the
+// page's touches, which it turns into mouse events) in screen pixels, Web
+// Audio fed by the sound library's mixing. A hidden page draws nothing and
+// waits as long as a quiet visible one. The program's waiting loops stay as
+// they are: a wait yields to the browser (Asyncify) until the next event or
+// deadline.
 #pragma once
 
 #include <cstdint>
@@ -32,15 +35,17 @@ class WebHost final : public pc::Host {
 
   bool OpenAudio(pc::AudioSpec& audio_format, pc::AudioCallback callback, void* user) override;
   // The page has one thread: the mixing runs only while the program waits,
-  // never inside a library call, so there is nothing to lock.
+  // never inside a library call, so there is nothing to lock. A library
+  // call that held the lock started or stopped music: what the worklet
+  // still holds of the music before goes.
   void LockAudio() override {}
-  void UnlockAudio() override {}
+  void UnlockAudio() override;
   void PauseAudio(bool paused) override;
   void CloseAudio() override;
 
-  // Runs at waits for input in the seconds after the user did something
-  // (the page keeps the settings and offers exports from there).
-  void SetAfterInput(std::function<void()> hook) { after_input_ = std::move(hook); }
+  // Runs at every wait for input (the page offers exports from there; it
+  // costs nothing when nothing was written).
+  void SetIdleHook(std::function<void()> hook) { idle_hook_ = std::move(hook); }
 
   // Called by the page's audio processor: mixes `frames` stereo frames and
   // returns where they are (nullptr when silent).
@@ -48,7 +53,7 @@ class WebHost final : public pc::Host {
 
   // Event handlers of the page (queued, moved into the PC by Pump).
   struct Event {
-    enum class Kind { kKey, kMove, kButton, kPause } kind;
+    enum class Kind { kKey, kMove, kButton } kind;
     uint8_t scan = 0, ascii = 0;
     int x = 0, y = 0;
     int button = 0;
@@ -59,15 +64,15 @@ class WebHost final : public pc::Host {
   // Page (CSS) coordinates on the canvas to screen pixels of 640x480.
   void PointerToScreen(double css_x, double css_y, int& x, int& y) const;
   void Relayout();
+  void SetHidden(bool hidden);
 
  private:
   void Present();
 
   std::vector<Event> events_;
   uint64_t hold_until_us_ = 0;
-  std::function<void()> after_input_;
-  uint64_t after_input_until_us_ = 0;
-  uint64_t next_after_input_us_ = 0;
+  std::function<void()> idle_hook_;
+  pc::TextEntry text_entry_ = pc::TextEntry::kNone;
   Frame frame_;
   std::vector<uint32_t> rgba_;  // the frame as the canvas takes it
   int room_w_ = 640, room_h_ = 480;
@@ -81,6 +86,8 @@ class WebHost final : public pc::Host {
   void* audio_user_ = nullptr;
   bool audio_open_ = false;
   bool audio_paused_ = true;
+  bool hidden_ = false;
+  int audio_volume_ = 64;
   std::vector<int16_t> audio_buffer_;
 };
 

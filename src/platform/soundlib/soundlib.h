@@ -124,8 +124,13 @@ void SoundSetErrorHandler(SoundErrorHandler handler);
 // Library state, for the program's start and for tests.
 SoundConfig& SoundCurrentConfig();
 bool SoundInitialised();
-bool SoundPlaying();       // a module is being mixed
-int SoundMasterVolume();   // 0..64
+bool SoundPlaying();      // a module is being mixed
+int SoundMasterVolume();  // 0..64
+// For a host that applies the master volume itself as the sound goes out
+// (one that holds its frames well ahead of the ear): the callback then
+// hands the sound out at full volume. Set in OpenAudio; reset with the
+// library.
+void SoundHostAppliesVolume(bool yes);
 int SoundOutputRateHz();   // as granted by the host, 0 when not open
 bool SoundOutputSilent();  // initialised without a usable output
 // Back to the power-on state (closes the library first).

@@ -83,13 +83,14 @@ void MixInto(int16_t* samples, int frames) {
   if (frames <= 0) return;
   const size_t count = static_cast<size_t>(frames) * 2;
   openmpt_module* module = lib.playing;
-  const bool prepared = lib.ahead.size() >= 2 && (!lib.mono || lib.mono_scratch.size() >= lib.ahead.size() / 2);
+  const bool prepared =
+      lib.ahead.size() >= 2 && (!lib.mono || lib.mono_scratch.size() >= lib.ahead.size() / 2);
   if (module == nullptr || lib.granted.rate_hz <= 0 || !prepared) {
     DropMixedAhead(lib);
     std::fill(samples, samples + count, int16_t{0});
     return;
   }
-  const int volume = lib.master_volume.load(std::memory_order_relaxed);
+  const int volume = lib.host_applies_volume ? 64 : lib.master_volume.load(std::memory_order_relaxed);
   size_t done = 0;  // samples, not frames
   while (done < count) {
     if (lib.ahead_next == lib.ahead_frames && !MixAhead(lib, module)) break;
@@ -272,6 +273,7 @@ int SoundClose() {
 bool SoundInitialised() { return Lib().initialised; }
 bool SoundPlaying() { return Lib().playing != nullptr; }
 int SoundMasterVolume() { return Lib().master_volume.load(std::memory_order_relaxed); }
+void SoundHostAppliesVolume(bool yes) { Lib().host_applies_volume = yes; }
 int SoundOutputRateHz() { return Lib().initialised && !Lib().silent ? Lib().granted.rate_hz : 0; }
 bool SoundOutputSilent() { return Lib().initialised && Lib().silent; }
 
@@ -294,6 +296,7 @@ void SoundResetLibrary() {
   lib.next_handle = 1;
   lib.next_file = 1;
   lib.master_volume.store(64);
+  lib.host_applies_volume = false;
 }
 
 }  // namespace pc

@@ -38,6 +38,7 @@ struct LibraryState {
   int next_handle = 1;
   openmpt_module* playing = nullptr;  // read by the callback under the lock
   std::atomic<int> master_volume{64};
+  bool host_applies_volume = false;  // the callback mixes at full volume
   // Memory blocks and open files.
   std::map<void*, std::unique_ptr<uint8_t[]>> blocks;
   std::map<int, uint16_t> files;  // library handle -> DOS handle
@@ -48,8 +49,8 @@ struct LibraryState {
   // the callback hands the sound out with the master volume applied, so a
   // volume step is still heard at the next buffer.
   std::vector<int16_t> ahead;
-  size_t ahead_frames = 0;  // mixed
-  size_t ahead_next = 0;    // handed out
+  size_t ahead_frames = 0;            // mixed
+  size_t ahead_next = 0;              // handed out
   std::vector<int16_t> mono_scratch;  // callback only
 };
 
