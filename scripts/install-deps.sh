@@ -10,12 +10,13 @@
 # Runs apt-get as root, or through sudo.
 set -eu
 READER_PACKAGES="build-essential cmake ninja-build pkg-config
-  libsdl2-dev libopenmpt-dev libpng-dev libspeechd-dev"
+  libsdl2-dev libopenmpt-dev libpng-dev zlib1g-dev libspeechd-dev"
 TEST_PACKAGES="git libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxmp-dev libavcodec-dev libavformat-dev libavutil-dev
   xvfb xauth xdotool openbox imagemagick sox valgrind clang libclang-rt-14-dev python3
   pulseaudio pulseaudio-utils
-  desktop-file-utils appstream appstream-util lintian hunspell hunspell-hu speech-dispatcher xclip"
+  desktop-file-utils appstream appstream-util lintian hunspell hunspell-hu speech-dispatcher xclip
+  epubcheck default-jre-headless libxml2-utils"
 WEB_PACKAGES="emscripten dpkg-dev chromium libopenmpt-dev cmake ninja-build python3"
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev cmake ninja-build python3
   zlib1g-dev libpng-dev libsdl2-dev libopenmpt-dev libgtest-dev xvfb xauth xdotool openbox imagemagick"

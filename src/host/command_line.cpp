@@ -72,6 +72,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.verbose = true;
     } else if (arg == "--export-utf8") {
       o.export_utf8 = true;
+    } else if (arg == "--publish") {
+      ok = value(o.publish) && !o.publish.empty();
+    } else if (arg == "--epub") {
+      ok = value(o.epub) && !o.epub.empty();
     } else if (arg == "--open") {
       ok = value(o.open) && !o.open.empty();
     } else if (arg == "--play") {

@@ -20,6 +20,7 @@ struct Options {
   bool fullscreen = false;
   bool export_utf8 = false;
   bool text_shots = false;  // headless: NAME.txt and NAME.json beside each NAME.png
+  std::string publish, epub;  // the exports of the whole issue ("" = none)
   std::string open;  // an address to show after the start ("" = the main menu)
   std::string play, shots = ".", drive_c, record, wav, issue_table;
   bool audio = true, display = true, mouse = true, xms_driver = true;

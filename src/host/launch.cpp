@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "exports/exports.h"
 #include "host/boot.h"
 #include "host/command_line.h"
 #include "host/headless/headless_host.h"
@@ -91,7 +92,15 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
       return kUsageExitCode;
     case ParsedCommandLine::Action::kRun: break;
   }
-  const Options& o = parsed.options;
+  Options o = parsed.options;
+  // The exports need no window and no sound: the headless host, without a script.
+  const bool exporting = !o.publish.empty() || !o.epub.empty();
+  if (exporting) {
+    o.headless = true;
+    o.audio = false;
+    o.play.clear();
+    o.open.clear();
+  }
 
   vk::LoadedIssueTable loaded;
   vk::IssueTable table = compiled_issue;
@@ -173,6 +182,11 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   plan.issue = table;
   plan.program.export_utf8 = o.export_utf8;
   plan.program.open_address = o.open;
+  if (exporting) {
+    vk::IssueExport what{o.publish.empty() ? "" : os::AbsolutePath(o.publish),
+                         o.epub.empty() ? "" : os::AbsolutePath(o.epub)};
+    plan.program.export_issue = [what] { return vk::ExportIssue(what); };
+  }
   plan.set_up_machine = [&o] {
     const Places places = ChoosePlaces(GatherPlaceFacts(!o.issue_table.empty()));
     pc::Dos().drive_c_root = o.drive_c.empty() ? places.drive_c : o.drive_c;

@@ -31,6 +31,10 @@ inline constexpr HostOption kHostOptions[] = {
      "write exported articles (F2, KIMENT) in UTF-8 with LF line ends instead of the magazine's code page"},
     {"--open", "", "PLACE",
      "after the start, show the page PLACE (ARTICLE.TXT:PAGE, pages from 1) with the main menu behind it"},
+    {"--publish", "", "DIR",
+     "write the whole issue as a static website into DIR (one HTML page per page, pictures as PNG) and end; "
+     "no window"},
+    {"--epub", "", "FILE", "write the whole issue as an EPUB 3 book and end; no window"},
     {"--drive-c", "", "DIR", "host folder of drive C: (default: drive_c in the user's folder)"},
     {"--record", "", "FILE", "write this session's input as a replay script"},
     {"--headless", "", "", "no window: virtual clock, scripted input"},

@@ -346,6 +346,12 @@ void OpenArticle(const PString& name, uint16_t at_page, uint16_t at_link) {
 
 }  // namespace
 
+void DrawArticlePage(const Place& at) {
+  OpenArticle(at.Name, at.Page, 0);
+  HidePointer();
+  RenderPage();
+}
+
 Place ViewArticle(const Place& at) {
   OpenArticle(at.Name, at.Page, at.Link);
   ViewerState& v = Viewer();

@@ -10,4 +10,10 @@ namespace vk {
 // article it pushes the page it leaves onto the History.
 Place ViewArticle(const Place& at);
 
+// Draws the page of an article at a place as the viewer shows it (the
+// title, the page field, the text with its links and pictures) and returns
+// without waiting for input, its links left live in the screen's text layer:
+// the exports read each page from the layer this way. Page 0 is the first page, a page past the end the last.
+void DrawArticlePage(const Place& at);
+
 }  // namespace vk

@@ -3,6 +3,7 @@
 // whole record at boot; the emulated PC knows nothing of it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vk {
@@ -17,6 +18,10 @@ struct ProgramOptions {
   // An address ("NAME:PAGE") to show once the start is over, with the main
   // menu below it in the history; empty: the main menu.
   std::string open_address;
+  // Run in place of the reading, once the data file is open and the screen
+  // is in graphics mode: writes the whole issue out (a website, a book) and
+  // returns the exit code. Empty: a reading session.
+  std::function<int()> export_issue;
 };
 
 ProgramOptions& TheProgramOptions();

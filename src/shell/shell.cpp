@@ -161,6 +161,11 @@ void StartUp() {
     ExportAllArticles();
     throw pc::ProgramExit{0};
   }
+  if (TheProgramOptions().export_issue) {
+    SetGraphicsMode();
+    ShowScreenPicture(kBackdropPicture);
+    throw pc::ProgramExit{TheProgramOptions().export_issue()};
+  }
 
   SetUpSound();
   auto& music = Music();

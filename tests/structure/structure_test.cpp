@@ -30,6 +30,7 @@ const std::vector<std::vector<std::string>> kLevels = {
     {""},
     {"host"},
     {"shell"},
+    {"exports"},
     {"reader"},
     {"sound", "anim"},
     {"session"},
