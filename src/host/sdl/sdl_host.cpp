@@ -266,6 +266,13 @@ uint64_t SdlHost::NowUs() {
 }
 
 void SdlHost::SleepUntilUs(uint64_t t_us) {
+  // A program that sleeps has finished drawing what it wants seen during
+  // the sleep (a pressed button, a step of an effect): it goes out first.
+  if (window_ != nullptr) {
+    pacer_.serial_at_last_look = pc::ScreenSerial();
+    const Present present = TakeFrame(pacer_, NowUs(), pc::ScreenSerial(), Visible());
+    if (present != Present::kNo) Draw(present == Present::kForced);
+  }
   // An absolute sleep on the clock NowUs reads: no drift, no spinning.
   const uint64_t now = NowUs();
   if (t_us <= now) return;
