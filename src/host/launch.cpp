@@ -94,8 +94,8 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   }
   Options o = parsed.options;
   // The exports need no window and no sound: the headless host, without a script.
-  const bool exporting = !o.publish.empty() || !o.epub.empty();
-  if (exporting) {
+  const bool writing_issue = !o.publish.empty() || !o.epub.empty();
+  if (writing_issue) {
     o.headless = true;
     o.audio = false;
     o.play.clear();
@@ -182,7 +182,7 @@ int LaunchReader(int argc, char** argv, const vk::IssueTable& compiled_issue) {
   plan.issue = table;
   plan.program.export_utf8 = o.export_utf8;
   plan.program.open_address = o.open;
-  if (exporting) {
+  if (writing_issue) {
     vk::IssueExport what{o.publish.empty() ? "" : os::AbsolutePath(o.publish),
                          o.epub.empty() ? "" : os::AbsolutePath(o.epub)};
     plan.program.export_issue = [what] { return vk::ExportIssue(what); };
