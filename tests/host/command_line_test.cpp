@@ -151,8 +151,6 @@ TEST(Places, ARunInsideTheBuildFolderKeepsNothingThere) {
   options.script = "key Enter\nwait 15000\nkey Enter\nwait 500\nkey Alt+4\nwait 300\n";
   options.args = {"--drive-c", home + "/c", "--audio", "off", "NOANIM"};
   const vktest::ReaderRun run = vktest::RunReader(options);
-  std::remove((build + "/script.vks").c_str());
-  std::remove((build + "/stderr.txt").c_str());
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_EQ(vktest::FileSize(home + "/vornikal14/VK#14.CFG"), 772u);
   EXPECT_EQ(vktest::FileSize(home + "/vornikal14/SOUND.CFG"), 14u);
@@ -170,8 +168,6 @@ TEST(Places, WithoutAHomeTheReaderWritesNothing) {
   const auto names = [](const std::string& dir) {
     std::set<std::string> found;
     for (const auto& e : std::filesystem::directory_iterator(dir)) found.insert(e.path().filename().string());
-    found.erase("script.vks");
-    found.erase("stderr.txt");
     return found;
   };
   const std::string dat = vktest::ReadWholeFile(build + "/VK#14.DAT");
@@ -185,8 +181,6 @@ TEST(Places, WithoutAHomeTheReaderWritesNothing) {
     options.script = std::string("key Enter\n") + vktest::kToMenu + vktest::kSession + "key Alt+4\nkey `\nkey F2\n";
     options.args = {"--audio", "off", "NOANIM", "NOXMS"};
     const vktest::ReaderRun run = vktest::RunReader(options);
-    std::remove((cwd + "/script.vks").c_str());
-    std::remove((cwd + "/stderr.txt").c_str());
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_NE(run.err.find("vk14: no user data folder (HOME or XDG_DATA_HOME, absolute): reading " + build +
                            ", writing nothing; bookmarks last for this session\n"),

@@ -139,7 +139,6 @@ std::map<std::string, std::string> Files(const std::string& dir) {
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = fs::relative(entry.path(), dir).string();
-    if (name == "script.vks" || name == "stderr.txt") continue;
     files[name] = ReadWholeFile(entry.path().string());
   }
   return files;

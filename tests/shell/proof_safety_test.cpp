@@ -76,8 +76,6 @@ struct Place {
   // The run folder without the files the test harness writes into it.
   Listing RunFolder() const {
     Listing l = ListTree(run, {drive_c});
-    l.erase("script.vks");
-    l.erase("stderr.txt");
     return l;
   }
   std::string Dat() const { return ReadWholeFile((run / "VK#14.DAT").string()); }

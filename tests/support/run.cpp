@@ -106,13 +106,17 @@ ReaderRun RunReader(const ReaderOptions& options) {
   bool has_drive = false;
   for (const auto& arg : options.args) has_drive = has_drive || arg == "--drive-c";
   if (!has_drive && options.headless) command += " --drive-c " + Quote(options.cwd + "/drive_c");
+  // The script and the captured error stream live in a folder of their own,
+  // so runs that share a working folder (the build folder) never read each
+  // other's, and the working folder holds only what the reader made.
+  const std::string own = MakeTempDir("run");
   if (!options.script.empty()) {
-    const std::string script_path = options.cwd + "/script.vks";
+    const std::string script_path = own + "/script.vks";
     WriteWholeFile(script_path, options.script);
     command += " --play " + Quote(script_path);
   }
   for (const auto& arg : options.args) command += " " + Quote(arg);
-  const std::string err_path = options.cwd + "/stderr.txt";
+  const std::string err_path = own + "/stderr.txt";
   command += " 2>" + Quote(err_path) + " </dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -122,6 +126,8 @@ ReaderRun RunReader(const ReaderOptions& options) {
   const int status = pclose(pipe);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.err = ReadWholeFile(err_path);
+  std::error_code ignored;
+  fs::remove_all(own, ignored);
   return run;
 }
 
