@@ -22,7 +22,7 @@ import tempfile
 
 ESCAPE = "\u2229"  # the markup byte EFh as the sources write it
 PAGE_ROWS = 18
-HIDDEN_LIMIT = 7
+HIDDEN_LIMIT = 0
 
 
 class Page(html.parser.HTMLParser):
@@ -167,9 +167,9 @@ def main():
         if check.returncode != 0 or not summary or "0 fatals / 0 errors / 0 warnings" not in summary[0]:
             failures.append("epubcheck: " + (check.stdout + check.stderr)[-2000:])
 
-        # Known: lines of the issue whose top pixel row a picture above them
-        # paints over, so that the text layer (and with it copying, reading
-        # aloud and these exports) drops them. The figure may only go down.
+        # A line whose top pixel row a picture above it paints over drops out
+        # of the text layer (and with it copying, reading aloud and these
+        # exports): the issue's text beside a picture covers its full height.
         for h in hidden:
             print("hidden under a picture:", h)
         if len(hidden) > HIDDEN_LIMIT:
