@@ -333,7 +333,17 @@
   // The program hands over its text layer whenever it changed and the
   // program waits on a complete screen; the next frame shows it.
   var pending = null;
-  window.vk14MirrorText = function (json) { pending = json; };
+  // Work only when there is some: a new layer from the program, or the
+  // canvas moved or resized (not a look at every display frame).
+  var scheduled = false;
+  function schedule() {
+    if (scheduled) return;
+    scheduled = true;
+    requestAnimationFrame(function () { scheduled = false; tick(); });
+  }
+  window.vk14MirrorText = function (json) { pending = json; schedule(); };
+  window.addEventListener('resize', schedule);
+  if (window.ResizeObserver) new ResizeObserver(schedule).observe(canvas);
 
   var shownShape = '';
   function shapeOf(rec) {
@@ -348,7 +358,6 @@
   }
 
   function tick() {
-    requestAnimationFrame(tick);
     if (record) place();
     if (pending === null) return;
     var rec = JSON.parse(pending);
@@ -370,5 +379,5 @@
       if (reading) say(record.spoken);
     }
   }
-  requestAnimationFrame(tick);
+  schedule();
 })();
