@@ -83,15 +83,21 @@ async function differingPixels(page, pngFile) {
 // is no whole multiple).
 async function unsharpPixels(page) {
   // The page's own layers over the picture (the console lines, the small
-  // buttons) stay out of the look.
+  // buttons, the read-aloud button) stay out of the look.
   const box = await page.evaluate(() => {
-    for (const id of ['console', 'bar']) document.getElementById(id).style.visibility = 'hidden';
+    for (const id of ['console', 'bar', 'read-aloud']) {
+      const el = document.getElementById(id);
+      if (el) el.style.visibility = 'hidden';
+    }
     return document.getElementById('screen').getBoundingClientRect().toJSON();
   });
   const shotData = await page.screenshot({clip: {x: box.left, y: box.top, width: box.width, height: box.height},
     encoding: 'base64'});
   await page.evaluate(() => {
-    for (const id of ['console', 'bar']) document.getElementById(id).style.visibility = '';
+    for (const id of ['console', 'bar', 'read-aloud']) {
+      const el = document.getElementById(id);
+      if (el) el.style.visibility = '';
+    }
   });
   return page.evaluate(async (src) => {
     const frame = window.Module.vk14FrameCanvas;
