@@ -117,7 +117,10 @@ limit() {  # name, figure, limit, unit
 limit "logo's first frame after the page's start" "$(field 'r["figures"]["logo_first_frame_ms"]')" 15000 ms
 limit "main thread idle on a page" "$(field 'r["figures"]["idle_main_thread_percent"]')" 3 %
 limit "main thread on a hidden page" "$(field 'r["figures"]["hidden_main_thread_percent"]')" 3 %
-limit "a page turn's main-thread time" "$(field 'r["figures"]["page_turn_main_thread_ms"]')" 30 ms
+# The turn measured 21-26 ms in quiet runs here: its limit catches a turn
+# that doubles, with room for a slower machine; the 5 ms goal is
+# bench-web.sh's.
+limit "a page turn's main-thread time" "$(field 'r["figures"]["page_turn_main_thread_ms"]')" 60 ms
 limit "a volume step's way to the ear" "$(field 'r["figures"]["volume_latency_ms"]')" 120 ms
 [ "$fail" = 0 ] && echo "ci-web: ok (exported: $exported)"
 exit "$fail"
