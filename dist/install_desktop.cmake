@@ -1,6 +1,6 @@
 # Run by `cmake --install` (and cpack): installs the desktop entry with Exec
-# naming the reader of this install's prefix, quoted as the desktop entry
-# specification wants when the path holds a space or a quoting character.
+# naming the reader of this install's prefix, quoted as the desktop
+# entry format requires when the path holds a space or a quoting character.
 set(vk14_bin "${CMAKE_INSTALL_PREFIX}/${VK14_BINDIR}/vk14")
 if(vk14_bin MATCHES "[ \"'\\\\$`]")
   string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" vk14_bin "${vk14_bin}")
