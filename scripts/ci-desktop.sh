@@ -173,32 +173,24 @@ def share(size):
         print(f"ci-desktop: the window is {w}x{h}, not {size}")
         return None
     blended = [c not in pure for c in p]
-    row = [0] * len(p)
-    col = [0] * len(p)
-    for y in range(h):
-        x = 0
-        while x < w:
-            if not blended[y * w + x]:
-                x += 1
-                continue
-            e = x
-            while e < w and blended[y * w + e]:
-                e += 1
-            for k in range(x, e):
-                row[y * w + k] = e - x
-            x = e
-    for x in range(w):
-        y = 0
-        while y < h:
-            if not blended[y * w + x]:
-                y += 1
-                continue
-            e = y
-            while e < h and blended[e * w + x]:
-                e += 1
-            for k in range(y, e):
-                col[k * w + x] = e - y
-            y = e
+    def runs(lines, length, at):
+        # Each blended pixel's run length along lines of the given length.
+        out = [0] * len(p)
+        for line in range(lines):
+            i = 0
+            while i < length:
+                if not blended[at(line, i)]:
+                    i += 1
+                    continue
+                e = i
+                while e < length and blended[at(line, e)]:
+                    e += 1
+                for k in range(i, e):
+                    out[at(line, k)] = e - i
+                i = e
+        return out
+    row = runs(h, w, lambda y, x: y * w + x)
+    col = runs(w, h, lambda x, y: y * w + x)
     n = sum(blended)
     sharp = sum(1 for i in range(len(p)) if blended[i] and min(row[i], col[i]) == 1)
     return (sharp / n if n else 1.0), n
